@@ -1,0 +1,86 @@
+#pragma once
+// The base of everything that runs on a game object. A component overrides only the hooks it
+// needs; the World calls them in the frame order written down once in World::Frame:
+//   creation (first activation) and show (each activation), both inside the activating call;
+//   before-first-frame; per physics step; contacts; per frame; timed sequences; late per
+//   frame; hide; destruction (deferred to the end of the frame).
+#include <string>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct ComponentType;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    Handle handle() const { return handle_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool created() const { return created_; }
+
+    // The registered type of this component (nullptr for an unregistered test component).
+    const ComponentType* type() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a timed sequence owned by this component: it runs at once up to its first wait,
+    // then resumes in the sequence phase of later frames. It ends when it returns, when the
+    // component is hidden or destroyed, or when stopped. Does nothing on a hidden component.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnShow() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnStep() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
+    virtual void OnTriggerEnter(GameObject& other) {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnHide() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class ObjectCopier;
+    friend class TemplateLoader;
+    friend class PhysicsDispatch;
+
+    GameObject* owner_ = nullptr;
+    Handle handle_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool shown_ = false;          // between show and hide
+    bool firstFrameDone_ = false;
+    bool pendingDestroy_ = false;
+    int liveIndex_ = -1;          // slot in the World's list of shown components
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}

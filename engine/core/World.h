@@ -1,0 +1,135 @@
+#pragma once
+// The running game: the scene's root objects, the clocks, the random source, input, content
+// and the engine services, and the frame loop. One World is current at a time; tests build
+// and tear down as many as they like, one after another.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Expected.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class WorldSystem;
+class KeyValueStore;
+class AudioDevice;
+class SequenceScheduler;
+
+struct WorldSettings {
+    std::filesystem::path contentRoot;
+    std::filesystem::path generatedRoot;
+    uint64_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world (the one made last and not yet destroyed).
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Resources& resources() { return resources_; }
+
+    // Engine services, owned by whoever made the World (the program or a test).
+    KeyValueStore& store();
+    bool hasStore() const { return store_ != nullptr; }
+    void SetStore(KeyValueStore* store) { store_ = store; }
+    AudioDevice* audio() const { return audio_; }
+    void SetAudio(AudioDevice* audio) { audio_ = audio; }
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Copies a template or a live object. Creation and show callbacks of the copy run inside
+    // this call, after the whole copy exists; references into the subtree point into the copy.
+    GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& source, GameObject* parent, const glm::vec3& position,
+                            const glm::quat& rotation);
+    // Destruction happens at the end of the frame (or at once when no frame is running).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject& root);
+
+    // Replaces the scene: destroys every root not marked to survive, then copies the scene
+    // template's children in as roots. All their creation callbacks run before any
+    // before-first-frame callback.
+    Status LoadScene(std::string_view sceneTemplatePath);
+    void LoadScene(const GameObject& sceneTemplate);
+
+    size_t rootCount() const { return roots_.size(); }
+    GameObject* root(size_t i) const { return roots_[i].get(); }
+    // Active objects only, depth first over the roots in order.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+
+    // One frame of `realSeconds` of real time.
+    void Frame(float realSeconds);
+    bool inFrame() const { return inFrame_; }
+
+    // A fatal problem (bad content at start-up): the program stops after this frame with the
+    // message and the exit code.
+    void RequestQuit(int exitCode, std::string message = {});
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+    const std::string& quitMessage() const { return quitMessage_; }
+
+    SequenceScheduler& sequences() { return *sequences_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void ShowComponent(Component& c);
+    void HideComponent(Component& c);
+    void CreateAndShow(GameObject& root);
+    void RunActivation(const std::vector<GameObject*>& changed, bool active);
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void CompactLive();
+    void RunFirstFrames();
+    template <class Fn>
+    void ForEachLive(Fn&& fn);
+
+    std::unique_ptr<GameObject> DetachRoot(GameObject& object);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    Resources resources_;
+    KeyValueStore* store_ = nullptr;
+    AudioDevice* audio_ = nullptr;
+    std::vector<WorldSystem*> systems_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> live_;          // shown components, in order of showing
+    std::vector<Component*> firstFrame_;    // shown, waiting for their before-first-frame
+    std::vector<Component*> firstFrameNow_; // scratch, reused each frame
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::unique_ptr<SequenceScheduler> sequences_;
+    bool liveHoles_ = false;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+    std::string quitMessage_;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine
