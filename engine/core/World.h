@@ -124,6 +124,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<SequenceScheduler> sequences_;
+    double stepBacklog_ = 0;  // game seconds not yet stepped
     bool liveHoles_ = false;
     bool inFrame_ = false;
     bool quitRequested_ = false;
