@@ -84,7 +84,9 @@ struct KeyValueStore::Connection {
         sqlite3_reset(statement);
         if (rc == SQLITE_DONE) return SQLITE_OK;
         // Some failures (a full disk in the middle of a write) can leave the transaction open.
-        if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_get_autocommit(db) == 0) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         return rc;
     }
 };
@@ -113,8 +115,8 @@ Attempt Connect(const std::string& path, bool inMemory) {
         return Fail(*c, IsDamage(rc) ? Attempt::Outcome::Damaged : Attempt::Outcome::Failed,
                     c->message());
     };
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                      SQLITE_OPEN_EXRESCODE;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(*c, Attempt::Outcome::Failed, c->message());
     if (sqlite3_db_readonly(c->db, "main") == 1) {
@@ -144,9 +146,10 @@ Attempt Connect(const std::string& path, bool inMemory) {
         return Fail(*c, Attempt::Outcome::Damaged, "it holds other tables and no table kv");
     }
     if (hasKv == "0" && (rc = c->Run(kCreateTable)) != SQLITE_OK) return damagedOrFailed(rc);
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {kSelect, &c->select}, {kSetInt, &c->setInt}, {kSetString, &c->setString},
-        {kDeleteAll, &c->deleteAll}};
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {{kSelect, &c->select},
+                                                                 {kSetInt, &c->setInt},
+                                                                 {kSetString, &c->setString},
+                                                                 {kDeleteAll, &c->deleteAll}};
     for (const auto& [sql, statement] : statements) {
         if (sqlite3_prepare_v3(c->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
@@ -156,8 +159,12 @@ Attempt Connect(const std::string& path, bool inMemory) {
 
     if (!inMemory) {
         std::string mode;
-        if ((rc = c->Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return damagedOrFailed(rc);
-        if (mode != "wal") return Fail(*c, Attempt::Outcome::Failed, "cannot use a write-ahead log");
+        if ((rc = c->Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
+            return damagedOrFailed(rc);
+        }
+        if (mode != "wal") {
+            return Fail(*c, Attempt::Outcome::Failed, "cannot use a write-ahead log");
+        }
         // Commits skip the disk flush (a killed process loses nothing, a power cut may lose
         // the last writes), and the log is only copied back when the game says so.
         c->Run("PRAGMA synchronous=NORMAL");
@@ -191,8 +198,8 @@ Expected<fs::path> MoveAside(const fs::path& file) {
     const std::string base = ".corrupt-" + Timestamp();
     for (int n = 1;; ++n) {
         const fs::path target = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
-        if (Taken(target) || Taken(WithSuffix(target, "-wal")) || Taken(WithSuffix(target, "-shm")) ||
-            Taken(WithSuffix(target, "-journal"))) {
+        if (Taken(target) || Taken(WithSuffix(target, "-wal")) ||
+            Taken(WithSuffix(target, "-shm")) || Taken(WithSuffix(target, "-journal"))) {
             continue;
         }
         std::error_code ec;

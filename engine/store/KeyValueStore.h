@@ -65,7 +65,6 @@ public:
     struct Connection;  // the database behind the store, defined in the .cpp only
 
 private:
-
     struct Entry {
         int i = 0;
         std::string s;

@@ -22,7 +22,9 @@ const auto kUseGunIndexKeys = IndexedKeys<GameData::kGunSlotCount>("UseGunIndex"
 const auto kUnlockHeadKeys = IndexedKeys<GameData::kSkinCount>("UnlockHeadIndex");
 const auto kUnlockBodyKeys = IndexedKeys<GameData::kSkinCount>("UnlockBodyIndex");
 
-[[maybe_unused]] constexpr bool IsSkinIndex(int index) { return index >= 0 && index < GameData::kSkinCount; }
+[[maybe_unused]] constexpr bool IsSkinIndex(int index) {
+    return index >= 0 && index < GameData::kSkinCount;
+}
 
 }  // namespace
 
@@ -63,7 +65,9 @@ int GameData::BodyIndex() const { return Store().GetInt("BodyIndex"); }
 void GameData::SetBodyIndex(int value) { Store().SetInt("BodyIndex", value); }
 
 const std::string& GameData::HasNewGunLock() const { return Store().GetString("HasNewGunLock"); }
-void GameData::SetHasNewGunLock(std::string_view value) { Store().SetString("HasNewGunLock", value); }
+void GameData::SetHasNewGunLock(std::string_view value) {
+    Store().SetString("HasNewGunLock", value);
+}
 const std::string& GameData::UseGunName() const { return Store().GetString("UseGunName"); }
 void GameData::SetUseGunName(std::string_view value) { Store().SetString("UseGunName", value); }
 

@@ -19,7 +19,7 @@ namespace game {
 
 class GameData {
 public:
-    static constexpr int kSkinCount = 20;   // heads, and bodies
+    static constexpr int kSkinCount = 20;  // heads, and bodies
     static constexpr int kGunSlotCount = 4;
 
     // Made on first use.
@@ -27,8 +27,8 @@ public:
     // Drops the instance (tests); the next GetInstance makes a fresh one.
     static void ResetInstance();
 
-    float GunLvUpAdd = 1.15f;     // attack factor per upgrade level of a gun
-    float GunLvBreakAdd = 1.2f;   // attack factor per break-through of a gun
+    float GunLvUpAdd = 1.15f;    // attack factor per upgrade level of a gun
+    float GunLvBreakAdd = 1.2f;  // attack factor per break-through of a gun
 
     int NewGame() const;
     void SetNewGame(int value);

@@ -27,7 +27,11 @@ struct Confirmed {
 
     void Add(long step) {
         const WriterStep s = StepOf(step);
-        if (s.isString) texts[s.key] = s.text; else numbers[s.key] = s.number;
+        if (s.isString) {
+            texts[s.key] = s.text;
+        } else {
+            numbers[s.key] = s.number;
+        }
         last = step;
     }
 };

@@ -1,12 +1,8 @@
-#include "game/core/GameData.h"
-
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <variant>
 
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/GameData.h"
 
 using game::GameData;
 
@@ -30,11 +26,11 @@ protected:
 
 TEST_F(GameDataTest, AnEmptyStoreReadsZeroAndEmptyStrings) {
     GameData& d = data();
-    for (int value : {d.NewGame(), d.LevelNum(), d.SceneLevelNum(), d.MiniLevelNum(), d.Money(),
-                      d.Diamond(), d.WeaponNum(), d.HeadIndex(), d.BodyIndex(),
-                      d.GetUnlockHeadIndex(0), d.GetUnlockBodyIndex(19),
-                      d.GetUnlockGunIndex("PistolDefault"), d.GetGunLevelNum("PistolDefault"),
-                      d.GetGunLevelBreakNum("PistolDefault")}) {
+    for (int value :
+         {d.NewGame(), d.LevelNum(), d.SceneLevelNum(), d.MiniLevelNum(), d.Money(), d.Diamond(),
+          d.WeaponNum(), d.HeadIndex(), d.BodyIndex(), d.GetUnlockHeadIndex(0),
+          d.GetUnlockBodyIndex(19), d.GetUnlockGunIndex("PistolDefault"),
+          d.GetGunLevelNum("PistolDefault"), d.GetGunLevelBreakNum("PistolDefault")}) {
         EXPECT_EQ(value, 0);
     }
     EXPECT_EQ(d.HasNewGunLock(), "");
@@ -42,59 +38,77 @@ TEST_F(GameDataTest, AnEmptyStoreReadsZeroAndEmptyStrings) {
     EXPECT_EQ(d.GetUseGunIndex(), (std::array<std::string, 4>{"", "", "", ""}));
 }
 
-// Every setter writes its value under exactly the documented key, and its getter reads it.
-TEST_F(GameDataTest, EachValueLivesUnderItsExactKey) {
-    using Value = std::variant<int, std::string>;
-    struct Case {
+// Every setter writes under exactly its documented key, and its getter reads that key.
+TEST_F(GameDataTest, EachPropertyLivesUnderItsExactKey) {
+    struct IntProperty {
         const char* key;
-        Value value;
-        std::function<void(GameData&)> set;
-        std::function<Value(GameData&)> get;
+        void (GameData::*set)(int);
+        int (GameData::*get)() const;
     };
-    const Case cases[] = {
-        {"NewGame", 1, [](GameData& d) { d.SetNewGame(1); }, [](GameData& d) -> Value { return d.NewGame(); }},
-        {"LevelNum", 17, [](GameData& d) { d.SetLevelNum(17); }, [](GameData& d) -> Value { return d.LevelNum(); }},
-        {"SceneLevelNum", 4, [](GameData& d) { d.SetSceneLevelNum(4); }, [](GameData& d) -> Value { return d.SceneLevelNum(); }},
-        {"MiniLevelNum", 2, [](GameData& d) { d.SetMiniLevelNum(2); }, [](GameData& d) -> Value { return d.MiniLevelNum(); }},
-        {"Money", 1250, [](GameData& d) { d.SetMoney(1250); }, [](GameData& d) -> Value { return d.Money(); }},
-        {"Diamond", -3, [](GameData& d) { d.SetDiamond(-3); }, [](GameData& d) -> Value { return d.Diamond(); }},
-        {"WeaponNum", 3, [](GameData& d) { d.SetWeaponNum(3); }, [](GameData& d) -> Value { return d.WeaponNum(); }},
-        {"HeadIndex", 11, [](GameData& d) { d.SetHeadIndex(11); }, [](GameData& d) -> Value { return d.HeadIndex(); }},
-        {"BodyIndex", 12, [](GameData& d) { d.SetBodyIndex(12); }, [](GameData& d) -> Value { return d.BodyIndex(); }},
-        {"HasNewGunLock", std::string("GrenadeDefault"), [](GameData& d) { d.SetHasNewGunLock("GrenadeDefault"); },
-         [](GameData& d) -> Value { return d.HasNewGunLock(); }},
-        {"UseGunName", std::string("ShotGunDefault"), [](GameData& d) { d.SetUseGunName("ShotGunDefault"); },
-         [](GameData& d) -> Value { return d.UseGunName(); }},
-        {"UseGunIndex2", std::string("SMGDefault"), [](GameData& d) { d.SetUseGunIndex("SMGDefault", 2); },
-         [](GameData& d) -> Value { return d.GetUseGunIndex()[2]; }},
-        {"UnlockHeadIndex0", 1, [](GameData& d) { d.SetUnlockHeadIndex(0, 1); },
-         [](GameData& d) -> Value { return d.GetUnlockHeadIndex(0); }},
-        {"UnlockHeadIndex19", 1, [](GameData& d) { d.SetUnlockHeadIndex(19, 1); },
-         [](GameData& d) -> Value { return d.GetUnlockHeadIndex(19); }},
-        {"UnlockBodyIndex13", 1, [](GameData& d) { d.SetUnlockBodyIndex(13, 1); },
-         [](GameData& d) -> Value { return d.GetUnlockBodyIndex(13); }},
-        {"SMGDefault", 1, [](GameData& d) { d.SetUnlockGunIndex("SMGDefault", 1); },
-         [](GameData& d) -> Value { return d.GetUnlockGunIndex("SMGDefault"); }},
-        {"SMGDefaultLevelNum", 5, [](GameData& d) { d.SetGunLevelNum("SMGDefault", 5); },
-         [](GameData& d) -> Value { return d.GetGunLevelNum("SMGDefault"); }},
-        {"SMGDefaultLevelBreakNum", 2, [](GameData& d) { d.SetGunLevelBreakNum("SMGDefault", 2); },
-         [](GameData& d) -> Value { return d.GetGunLevelBreakNum("SMGDefault"); }},
+    const IntProperty ints[] = {
+        {"NewGame", &GameData::SetNewGame, &GameData::NewGame},
+        {"LevelNum", &GameData::SetLevelNum, &GameData::LevelNum},
+        {"SceneLevelNum", &GameData::SetSceneLevelNum, &GameData::SceneLevelNum},
+        {"MiniLevelNum", &GameData::SetMiniLevelNum, &GameData::MiniLevelNum},
+        {"Money", &GameData::SetMoney, &GameData::Money},
+        {"Diamond", &GameData::SetDiamond, &GameData::Diamond},
+        {"WeaponNum", &GameData::SetWeaponNum, &GameData::WeaponNum},
+        {"HeadIndex", &GameData::SetHeadIndex, &GameData::HeadIndex},
+        {"BodyIndex", &GameData::SetBodyIndex, &GameData::BodyIndex},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        ASSERT_FALSE(store_->HasKey(c.key));
-        c.set(data());
-        EXPECT_TRUE(store_->HasKey(c.key));
-        if (const int* number = std::get_if<int>(&c.value)) {
-            EXPECT_EQ(store_->GetInt(c.key), *number);
-        } else {
-            EXPECT_EQ(store_->GetString(c.key), std::get<std::string>(c.value));
-        }
-        EXPECT_EQ(c.get(data()), c.value);
+    struct StringProperty {
+        const char* key;
+        void (GameData::*set)(std::string_view);
+        const std::string& (GameData::*get)() const;
+    };
+    const StringProperty strings[] = {
+        {"HasNewGunLock", &GameData::SetHasNewGunLock, &GameData::HasNewGunLock},
+        {"UseGunName", &GameData::SetUseGunName, &GameData::UseGunName},
+    };
+    GameData& d = data();
+    // A distinct value per key, so two properties sharing a key would show.
+    int value = 100;
+    for (const auto& p : ints) (d.*p.set)(++value);
+    for (const auto& p : strings) (d.*p.set)(std::string(p.key) + "Value");
+    value = 100;
+    for (const auto& p : ints) {
+        ++value;
+        EXPECT_EQ(store_->GetInt(p.key), value) << p.key;
+        EXPECT_EQ((d.*p.get)(), value) << p.key;
     }
-    // The gun keys sit side by side: setting one left the others as they were.
-    EXPECT_EQ(data().GetUnlockGunIndex("SMGDefault"), 1);
-    EXPECT_EQ(data().GetGunLevelNum("SMGDefault"), 5);
+    for (const auto& p : strings) {
+        EXPECT_EQ(store_->GetString(p.key), std::string(p.key) + "Value");
+        EXPECT_EQ((d.*p.get)(), std::string(p.key) + "Value");
+    }
+}
+
+TEST_F(GameDataTest, KeyedValuesLiveUnderTheirBuiltKeys) {
+    GameData& d = data();
+    d.SetUseGunIndex("SMGDefault", 2);
+    d.SetUnlockHeadIndex(19, 1);
+    d.SetUnlockBodyIndex(13, 1);
+    d.SetUnlockGunIndex("SMGDefault", 1);
+    d.SetGunLevelNum("SMGDefault", 5);
+    d.SetGunLevelBreakNum("SMGDefault", 2);
+
+    EXPECT_EQ(store_->GetString("UseGunIndex2"), "SMGDefault");
+    EXPECT_EQ(store_->GetInt("UnlockHeadIndex19"), 1);
+    EXPECT_EQ(store_->GetInt("UnlockBodyIndex13"), 1);
+    EXPECT_EQ(store_->GetInt("SMGDefault"), 1);
+    EXPECT_EQ(store_->GetInt("SMGDefaultLevelNum"), 5);
+    EXPECT_EQ(store_->GetInt("SMGDefaultLevelBreakNum"), 2);
+    // Nothing landed under neighbouring indices.
+    EXPECT_FALSE(store_->HasKey("UnlockHeadIndex1"));
+    EXPECT_FALSE(store_->HasKey("UnlockBodyIndex19"));
+
+    EXPECT_EQ(d.GetUseGunIndex(), (std::array<std::string, 4>{"", "", "SMGDefault", ""}));
+    EXPECT_EQ(d.GetUnlockHeadIndex(19), 1);
+    EXPECT_EQ(d.GetUnlockHeadIndex(13), 0);
+    EXPECT_EQ(d.GetUnlockBodyIndex(13), 1);
+    EXPECT_EQ(d.GetUnlockGunIndex("SMGDefault"), 1);
+    EXPECT_EQ(d.GetGunLevelNum("SMGDefault"), 5);
+    EXPECT_EQ(d.GetGunLevelBreakNum("SMGDefault"), 2);
+    EXPECT_EQ(d.GetGunLevelNum("PistolDefault"), 0);
 }
 
 TEST_F(GameDataTest, ReadsGoToTheStoreEveryTime) {
@@ -130,9 +144,9 @@ TEST_F(GameDataTest, GunAttackRoundsDownAfterFloatArithmetic) {
     };
     // 100 and 20 at level 1: 1.15f times them rounds to a whole number in float, while the
     // same product in double lies just below it (114 and 22 after rounding down).
-    for (const Case& c : {Case{100, 1, 0, 115}, Case{20, 1, 0, 23}, Case{10, 2, 1, 15},
-                          Case{100, 0, 0, 100}, Case{7, 0, 0, 7}, Case{10, 0, 2, 14},
-                          Case{0, 5, 5, 0}}) {
+    for (const Case& c :
+         {Case{100, 1, 0, 115}, Case{20, 1, 0, 23}, Case{10, 2, 1, 15}, Case{100, 0, 0, 100},
+          Case{7, 0, 0, 7}, Case{10, 0, 2, 14}, Case{0, 5, 5, 0}}) {
         EXPECT_EQ(data().GunAttack(c.atk, c.level, c.breaks), c.expected)
             << c.atk << " at level " << c.level << " with " << c.breaks << " break-throughs";
     }

@@ -1,5 +1,3 @@
-#include "engine/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+
+#include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -298,10 +298,16 @@ TEST(KeyValueStore, DefaultPathFollowsTheDataHomeConvention) {
     setenv("XDG_DATA_HOME", "/data/xdg", 1);
     EXPECT_EQ(KeyValueStore::DefaultPath(), fs::path("/data/xdg/stillfire/save.db"));
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(KeyValueStore::DefaultPath(), fs::path("/home/player/.local/share/stillfire/save.db"));
+    EXPECT_EQ(KeyValueStore::DefaultPath(),
+              fs::path("/home/player/.local/share/stillfire/save.db"));
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(KeyValueStore::DefaultPath(), fs::path("/home/player/.local/share/stillfire/save.db"));
+    EXPECT_EQ(KeyValueStore::DefaultPath(),
+              fs::path("/home/player/.local/share/stillfire/save.db"));
 
     if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldHome) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 }
