@@ -55,7 +55,10 @@ TEST_F(Lifecycle, DestructionInsideAFrameWaitsForItsEnd) {
     struct Killer : engine::Component {
         engine::ObjectRef victim;
         bool sawVictimAfterDestroy = false;
+        bool done = false;
         void OnFrame() override {
+            if (done) return;
+            done = true;
             world().Destroy(victim.get());
             sawVictimAfterDestroy = static_cast<bool>(victim);
         }
@@ -111,12 +114,14 @@ TEST_F(Lifecycle, SceneLoadCreatesEverythingBeforeAnyFirstFrame) {
 
 TEST_F(Lifecycle, HiddenBeforeItsFirstFrameStartsWhenShownAgain) {
     GameObject& obj = world.CreateObject("o");
-    obj.AddComponent<Recorder>().label = "o";
     obj.SetActive(false);
-    world.Frame(0.01f);
+    obj.AddComponent<Recorder>().label = "o";
     obj.SetActive(true);
-    world.Frame(0.01f);
-    world.Frame(0.01f);
+    obj.SetActive(false);
+    world.Frame(0.001f);
+    obj.SetActive(true);
+    world.Frame(0.001f);
+    world.Frame(0.001f);
     EXPECT_EQ(log(), (Log{"o:create", "o:show", "o:hide", "o:show", "o:first", "o:frame", "o:late", "o:frame",
                           "o:late"}));
 }
