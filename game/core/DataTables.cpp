@@ -160,12 +160,12 @@ std::string WithoutExceptionTag(std::string_view message) {
     return std::string(message);
 }
 
-TableError Fault(std::string_view table, const std::string& problem) {
-    return TableError{std::string(table) + ": " + problem};
+engine::Error Fault(std::string_view table, const std::string& problem) {
+    return engine::Error{std::string(table) + ": " + problem};
 }
 
 template <class Record, class ReadRecord>
-TableResult<std::map<std::string, Record, std::less<>>> ParseTable(
+engine::Expected<std::map<std::string, Record, std::less<>>> ParseTable(
     std::string_view table, std::string_view text, const std::vector<std::string>& requiredRows,
     ReadRecord readRecord) {
     DuplicateKeyWatch duplicates;
@@ -191,7 +191,7 @@ TableResult<std::map<std::string, Record, std::less<>>> ParseTable(
         }
         Record record{};
         RowReader reader(table, key, value);
-        if (!readRecord(reader, record)) return TableError{reader.TakeError()};
+        if (!readRecord(reader, record)) return engine::Error{reader.TakeError()};
         rows.emplace(key, std::move(record));
     }
     for (const std::string& key : requiredRows) {
@@ -226,7 +226,7 @@ std::string HeadRowKey(int headIndex) { return "Head" + std::to_string(headIndex
 std::string BodyRowKey(int bodyIndex) { return "Body" + std::to_string(bodyIndex); }
 std::string LevelRowKey(int levelNum) { return "Level" + std::to_string(levelNum); }
 
-TableResult<GunTable> ParseGunTable(std::string_view text) {
+engine::Expected<GunTable> ParseGunTable(std::string_view text) {
     static const std::vector<std::string> required = [] {
         std::vector<std::string> names;
         for (GunType type : AllGunTypes) names.emplace_back(GunTypeName(type));
@@ -235,17 +235,17 @@ TableResult<GunTable> ParseGunTable(std::string_view text) {
     return ParseTable<Shoot>("GunData", text, required, ReadShoot);
 }
 
-TableResult<SkinTable> ParseHeadTable(std::string_view text) {
+engine::Expected<SkinTable> ParseHeadTable(std::string_view text) {
     static const std::vector<std::string> required = NumberedKeys(HeadRowKey, HeadSkinCount);
     return ParseTable<SkinData>("HeadData", text, required, ReadSkin);
 }
 
-TableResult<SkinTable> ParseBodyTable(std::string_view text) {
+engine::Expected<SkinTable> ParseBodyTable(std::string_view text) {
     static const std::vector<std::string> required = NumberedKeys(BodyRowKey, BodySkinCount);
     return ParseTable<SkinData>("BodyData", text, required, ReadSkin);
 }
 
-TableResult<LevelTable> ParseLevelTable(std::string_view text) {
+engine::Expected<LevelTable> ParseLevelTable(std::string_view text) {
     static const std::vector<std::string> required = NumberedKeys(LevelRowKey, LevelRowCount);
     return ParseTable<LevelData>("LevelData", text, required, ReadLevel);
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/TableError.h"
+#include "engine/core/Expected.h"
 
 namespace game {
 
@@ -55,9 +55,9 @@ std::string LevelRowKey(int levelNum);
 // Each parser accepts exactly the tables in which every row the game can look up is
 // present and well-formed; extra rows are checked and kept, unknown members are ignored.
 // On any fault the result carries a single message naming the table, row and member.
-TableResult<GunTable> ParseGunTable(std::string_view text);
-TableResult<SkinTable> ParseHeadTable(std::string_view text);
-TableResult<SkinTable> ParseBodyTable(std::string_view text);
-TableResult<LevelTable> ParseLevelTable(std::string_view text);
+engine::Expected<GunTable> ParseGunTable(std::string_view text);
+engine::Expected<SkinTable> ParseHeadTable(std::string_view text);
+engine::Expected<SkinTable> ParseBodyTable(std::string_view text);
+engine::Expected<LevelTable> ParseLevelTable(std::string_view text);
 
 }  // namespace game

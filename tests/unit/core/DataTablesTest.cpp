@@ -90,13 +90,13 @@ class ContentTablesTest : public testing::Test {
 protected:
     void SetUp() override {
         auto guns = ParseGunTable(ReadDataFile("GunData.json"));
-        ASSERT_TRUE(guns) << guns.error().message;
+        ASSERT_TRUE(guns) << guns.error();
         auto heads = ParseHeadTable(ReadDataFile("HeadData.json"));
-        ASSERT_TRUE(heads) << heads.error().message;
+        ASSERT_TRUE(heads) << heads.error();
         auto bodies = ParseBodyTable(ReadDataFile("BodyData.json"));
-        ASSERT_TRUE(bodies) << bodies.error().message;
+        ASSERT_TRUE(bodies) << bodies.error();
         auto levels = ParseLevelTable(ReadDataFile("LevelData.json"));
-        ASSERT_TRUE(levels) << levels.error().message;
+        ASSERT_TRUE(levels) << levels.error();
         guns_ = std::move(guns).value();
         heads_ = std::move(heads).value();
         bodies_ = std::move(bodies).value();
@@ -264,19 +264,19 @@ std::string ErrorOf(Table table, std::string_view text) {
     switch (table) {
         case Table::Gun: {
             auto result = ParseGunTable(text);
-            return result ? "" : result.error().message;
+            return result ? "" : result.error();
         }
         case Table::Head: {
             auto result = ParseHeadTable(text);
-            return result ? "" : result.error().message;
+            return result ? "" : result.error();
         }
         case Table::Body: {
             auto result = ParseBodyTable(text);
-            return result ? "" : result.error().message;
+            return result ? "" : result.error();
         }
         case Table::Level: {
             auto result = ParseLevelTable(text);
-            return result ? "" : result.error().message;
+            return result ? "" : result.error();
         }
     }
     return "unknown table";
@@ -296,7 +296,7 @@ TEST(DataTablesParseTest, ReadsGunMembersByNameAndKeepsExtraRows) {
         "Crit": 7, "Scope": 11, "ShootSpeed": 0.125, "Accuracy": -3, "Atk": 27})");
     rows["TestGun"] = GunRecord();
     const auto guns = ParseGunTable(rows.dump());
-    ASSERT_TRUE(guns) << guns.error().message;
+    ASSERT_TRUE(guns) << guns.error();
 
     const Shoot& smg = guns->at("SMGDefault");
     EXPECT_EQ(smg.Atk, 27);
@@ -314,14 +314,14 @@ TEST(DataTablesParseTest, ReadsSkinAndLevelRecords) {
     json levelRows = ValidTable(Table::Level);
     levelRows["Level16"] = {{"BaseHp", 940}, {"MiniLevel", {2, 0, 5, 0, 1}}};
     const auto levels = ParseLevelTable(levelRows.dump());
-    ASSERT_TRUE(levels) << levels.error().message;
+    ASSERT_TRUE(levels) << levels.error();
     EXPECT_EQ(levels->at("Level16").MiniLevel, (std::vector<int>{2, 0, 5, 0, 1}));
     EXPECT_EQ(levels->at("Level16").BaseHp, 940);
 
     json bodyRows = ValidTable(Table::Body);
     bodyRows["Body19"]["AddHp"] = 440;
     const auto bodies = ParseBodyTable(bodyRows.dump());
-    ASSERT_TRUE(bodies) << bodies.error().message;
+    ASSERT_TRUE(bodies) << bodies.error();
     EXPECT_EQ(bodies->at("Body19").AddHp, 440);
     EXPECT_EQ(bodies->at("Body7").AddHp, 7);
 }
