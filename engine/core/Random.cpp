@@ -40,8 +40,8 @@ int Random::Range(int min, int max) {
 
 float Random::Range(float min, float max) {
     // 24 random bits mapped onto [0, 1] with both ends reachable.
-    const float unit = static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
-    return min + (max - min) * unit;
+    const float unit = UnitFromBits(static_cast<uint32_t>(NextBits() >> 40));
+    return unit >= 1.0f ? max : min + (max - min) * unit;
 }
 
 }  // namespace engine

@@ -14,7 +14,10 @@ void SequenceScheduler::Start(Component& owner, Sequence sequence) {
     e.handle = sequence.Release();
     e.owner = &owner;
     if (!e.handle) return;
-    if (!Resume(e)) return;
+    starting_.push_back(&e);  // a first step may start another sequence
+    const bool alive = Resume(e);
+    starting_.pop_back();
+    if (!alive) return;
     (inResume_ ? started_ : running_).push_back(e);
 }
 
@@ -32,6 +35,8 @@ void SequenceScheduler::StopAllOf(const Component& owner) {
     };
     stop(running_);
     stop(started_);
+    for (Entry* e : starting_)
+        if (e->owner == &owner) e->stopRequested = true;
     if (!inResume_) {
         std::erase_if(running_, [](const Entry& e) { return !e.handle; });
         std::erase_if(started_, [](const Entry& e) { return !e.handle; });

@@ -36,6 +36,7 @@ private:
     std::vector<Entry> running_;
     bool inResume_ = false;
     std::vector<Entry> started_;  // started during the sequence phase, merged after it
+    std::vector<Entry*> starting_;  // entries running their first step inside Start() (nested)
 };
 
 }  // namespace engine

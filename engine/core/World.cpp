@@ -26,6 +26,13 @@ World::World(WorldSettings settings)
     firstFrameNow_.reserve(256);
     destroyQueue_.reserve(256);
     gCurrent = this;
+    SyncSequenceClock();
+}
+
+void World::SyncSequenceClock() const {
+    SequenceClock::frame = time_.frameCount;
+    SequenceClock::gameTime = time_.time;
+    SequenceClock::realTime = time_.unscaledTime;
 }
 
 World::~World() {
@@ -33,6 +40,7 @@ World::~World() {
     while (!roots_.empty()) DestroyNow(*roots_.back());
     sequences_.reset();
     gCurrent = previous_;
+    if (gCurrent) gCurrent->SyncSequenceClock();
 }
 
 World& World::Current() {
@@ -350,9 +358,7 @@ void World::Frame(float realSeconds) {
     const float dt = realSeconds * time_.timeScale;
     time_.deltaTime = dt;
     time_.time += dt;
-    SequenceClock::frame = time_.frameCount;
-    SequenceClock::gameTime = time_.time;
-    SequenceClock::realTime = time_.unscaledTime;
+    SyncSequenceClock();
 
     RunFirstFrames();
 
@@ -373,8 +379,6 @@ void World::Frame(float realSeconds) {
     if (steps == Time::kMaxStepsPerFrame) stepBacklog_ = std::min(stepBacklog_, double(Time::kFixedStep));
 
     ForEachLive([](Component& c) { c.OnFrame(); });
-    SequenceClock::gameTime = time_.time;
-    SequenceClock::realTime = time_.unscaledTime;
     sequences_->ResumeDue(time_.time, time_.unscaledTime);
     for (WorldSystem* s : systems_) s->Animate(*this, dt);
     ForEachLive([](Component& c) { c.OnLateFrame(); });

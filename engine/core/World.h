@@ -105,6 +105,8 @@ private:
     void DestroyNow(GameObject& object);
     void CompactLive();
     void RunFirstFrames();
+    // The clocks that sequence waits read (one World runs at a time).
+    void SyncSequenceClock() const;
     template <class Fn>
     void ForEachLive(Fn&& fn);
 
