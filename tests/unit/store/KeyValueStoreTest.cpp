@@ -45,9 +45,11 @@ std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::strin
 class KeyValueStoreFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Parameterised tests are named "Test/Case": keep the folder one level deep.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         folder_ = fs::temp_directory_path() /
-                  ("stillfire-store-" + std::to_string(getpid()) + "-" + info->name());
+                  ("stillfire-store-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         path_ = folder_ / "save.db";
