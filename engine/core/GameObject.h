@@ -71,7 +71,7 @@ public:
         Attach(std::move(owned));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component);
 
     template <class T>
     T* GetComponent() const {

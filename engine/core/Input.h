@@ -10,7 +10,8 @@ enum class Key { Escape, Up, Down, Left, Right, W, A, S, D, Space, Enter, Count 
 
 class Input {
 public:
-    void BeginFrame();
+    // Called by the World when a frame ends: clears what went down during it.
+    void EndFrame();
 
     void PressKey(Key key);
     void ReleaseKey(Key key);

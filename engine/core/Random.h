@@ -20,6 +20,9 @@ public:
 
     uint64_t NextBits();
 
+    // The mapping of 24 random bits onto [0, 1]: 0 gives 0 and 2^24 - 1 gives exactly 1.
+    static float UnitFromBits(uint32_t bits24) { return static_cast<float>(bits24) / static_cast<float>((1u << 24) - 1); }
+
 private:
     uint64_t state_[4];
 };

@@ -52,8 +52,8 @@ private:
 
 struct SequencePromise {
     WaitKind wait = WaitKind::None;
-    long framesLeft = 0;
-    double resumeAt = 0;  // on the clock that `wait` names
+    long long resumeFrame = 0;  // WaitFrames: the frame whose sequence phase resumes it
+    double resumeAt = 0;        // WaitSeconds / WaitRealSeconds: on the clock that `wait` names
 
     Sequence get_return_object() { return Sequence(Sequence::Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -69,6 +69,7 @@ struct SequencePromise {
 struct SequenceClock {
     static double gameTime;
     static double realTime;
+    static long long frame;
 };
 
 struct WaitFrames {
@@ -76,7 +77,7 @@ struct WaitFrames {
     bool await_ready() const noexcept { return frames <= 0; }
     void await_suspend(Sequence::Handle h) const noexcept {
         h.promise().wait = WaitKind::Frames;
-        h.promise().framesLeft = frames;
+        h.promise().resumeFrame = SequenceClock::frame + frames;
     }
     void await_resume() const noexcept {}
 };

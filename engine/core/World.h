@@ -105,6 +105,8 @@ private:
     void DestroyNow(GameObject& object);
     void CompactLive();
     void RunFirstFrames();
+    // The clocks that sequence waits read (one World runs at a time).
+    void SyncSequenceClock() const;
     template <class Fn>
     void ForEachLive(Fn&& fn);
 
@@ -124,6 +126,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<SequenceScheduler> sequences_;
+    double stepBacklog_ = 0;  // game seconds not yet stepped
     bool liveHoles_ = false;
     bool inFrame_ = false;
     bool quitRequested_ = false;

@@ -1,0 +1,15 @@
+#include "engine/core/Input.h"
+
+namespace engine {
+
+void Input::EndFrame() { down_.fill(false); }
+
+void Input::PressKey(Key key) {
+    const int k = static_cast<int>(key);
+    if (!held_[k]) down_[k] = true;
+    held_[k] = true;
+}
+
+void Input::ReleaseKey(Key key) { held_[static_cast<int>(key)] = false; }
+
+}  // namespace engine

@@ -1,0 +1,399 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectCopier.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World(WorldSettings settings)
+    : random_(settings.seed),
+      resources_(std::move(settings.contentRoot), std::move(settings.generatedRoot)),
+      sequences_(std::make_unique<SequenceScheduler>()),
+      previous_(gCurrent) {
+    live_.reserve(1024);
+    firstFrame_.reserve(256);
+    firstFrameNow_.reserve(256);
+    destroyQueue_.reserve(256);
+    gCurrent = this;
+    SyncSequenceClock();
+}
+
+void World::SyncSequenceClock() const {
+    SequenceClock::frame = time_.frameCount;
+    SequenceClock::gameTime = time_.time;
+    SequenceClock::realTime = time_.unscaledTime;
+}
+
+World::~World() {
+    // Tear the scene down with its callbacks, so singletons let go of their instances.
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    sequences_.reset();
+    gCurrent = previous_;
+    if (gCurrent) gCurrent->SyncSequenceClock();
+}
+
+World& World::Current() {
+    assert(gCurrent && "no World exists");
+    return *gCurrent;
+}
+
+World* World::CurrentOrNull() { return gCurrent; }
+
+KeyValueStore& World::store() {
+    assert(store_ && "this World has no key-value store");
+    return *store_;
+}
+
+void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+// ---- objects ----
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), this, false));
+    GameObject& obj = *owned;
+    obj.parent_ = parent;
+    if (parent) {
+        assert(!parent->isTemplate_);
+        parent->children_.push_back(std::move(owned));
+        obj.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(std::move(owned));
+        obj.activeInHierarchy_ = true;
+    }
+    return obj;
+}
+
+GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
+    ObjectCopier copier(*this);
+    auto copies = copier.Copy({&source});
+    GameObject* copy = copies.front().get();
+    copy->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(copies.front()));
+    else
+        roots_.push_back(std::move(copies.front()));
+    CreateAndShow(*copy);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& source, GameObject* parent, const glm::vec3& position,
+                               const glm::quat& rotation) {
+    // Placed before it is shown, so its creation callbacks see where it stands.
+    ObjectCopier copier(*this);
+    auto copies = copier.Copy({&source});
+    GameObject* copy = copies.front().get();
+    copy->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(copies.front()));
+    else
+        roots_.push_back(std::move(copies.front()));
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    CreateAndShow(*copy);
+    return copy;
+}
+
+void World::CreateAndShow(GameObject& root) {
+    std::vector<GameObject*> changed;
+    const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : true;
+    root.activeInHierarchy_ = false;
+    root.CollectHierarchyChange(root.activeSelf_ && parentActive, changed);
+    RunActivation(changed, true);
+}
+
+void World::RunActivation(const std::vector<GameObject*>& changed, bool active) {
+    // Handles, not pointers: a callback may destroy what comes later in the list.
+    std::vector<ObjectRef> refs(changed.begin(), changed.end());
+    for (ObjectRef& ref : refs) {
+        GameObject* obj = ref.get();
+        if (!obj) continue;
+        for (size_t i = 0; i < obj->components_.size(); ++i) {
+            if (obj->activeInHierarchy_ != active) break;  // a callback flipped it back
+            Component& c = *obj->components_[i];
+            if (c.pendingDestroy_) continue;
+            if (active) {
+                if (!c.created_) {
+                    c.created_ = true;
+                    c.OnCreate();
+                }
+                if (c.enabled_ && !c.shown_ && obj->activeInHierarchy_) ShowComponent(c);
+            } else if (c.shown_) {
+                HideComponent(c);
+            }
+        }
+    }
+}
+
+void World::ShowComponent(Component& c) {
+    c.shown_ = true;
+    c.liveIndex_ = static_cast<int>(live_.size());
+    live_.push_back(&c);
+    if (!c.firstFrameDone_) firstFrame_.push_back(&c);
+    c.OnShow();
+}
+
+void World::HideComponent(Component& c) {
+    c.shown_ = false;
+    if (c.liveIndex_ >= 0) {
+        live_[c.liveIndex_] = nullptr;
+        liveHoles_ = true;
+        c.liveIndex_ = -1;
+    }
+    std::erase(firstFrame_, &c);
+    sequences_->StopAllOf(c);
+    c.OnHide();
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    assert(!object->isTemplate_ && "templates belong to Resources");
+    if (!inFrame_) {
+        DestroyNow(*object);
+        return;
+    }
+    object->pendingDestroy_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->pendingDestroy_) return;
+    component->pendingDestroy_ = true;
+    componentDestroyQueue_.push_back(component);
+    if (!inFrame_) FlushDestroyed();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->survivesSceneLoad_ = true;
+}
+
+std::unique_ptr<GameObject> World::DetachRoot(GameObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &object; });
+    assert(it != roots_.end());
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+void World::DestroyNow(GameObject& object) {
+    // Hide first (the whole subtree, as deactivation would), then the destruction callbacks.
+    if (object.activeInHierarchy_) {
+        std::vector<GameObject*> changed;
+        object.CollectHierarchyChange(false, changed);
+        RunActivation(changed, false);
+    }
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_) {
+            sequences_->StopAllOf(*c);
+            std::erase(firstFrame_, c.get());
+            if (c->created_) c->OnDestroyed();
+        }
+    for (GameObject* o : subtree)
+        for (WorldSystem* s : systems_) s->ObjectDestroyed(*o);
+
+    std::unique_ptr<GameObject> owned;
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+        owned = std::move(*it);
+        siblings.erase(it);
+    } else {
+        owned = DetachRoot(object);
+    }
+    owned.reset();
+}
+
+void World::FlushDestroyed() {
+    // Destruction callbacks may destroy more: loop until the queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<ObjectRef> objects(destroyQueue_.begin(), destroyQueue_.end());
+        destroyQueue_.clear();
+        for (ObjectRef& ref : objects)
+            if (GameObject* o = ref.get()) DestroyNow(*o);
+
+        std::vector<AnyComponentRef> components(componentDestroyQueue_.begin(), componentDestroyQueue_.end());
+        componentDestroyQueue_.clear();
+        for (AnyComponentRef& ref : components) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (c->shown_) HideComponent(*c);
+            sequences_->StopAllOf(*c);
+            std::erase(firstFrame_, c);
+            if (c->created_) c->OnDestroyed();
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](auto& p) { return p.get() == c; });
+        }
+    }
+}
+
+// ---- scenes ----
+
+Status World::LoadScene(std::string_view sceneTemplatePath) {
+    auto scene = resources_.LoadTemplate(sceneTemplatePath);
+    if (!scene) return Error{scene.error()};
+    LoadScene(**scene);
+    return Ok();
+}
+
+void World::LoadScene(const GameObject& sceneTemplate) {
+    std::vector<GameObject*> leaving;
+    for (auto& r : roots_)
+        if (!r->survivesSceneLoad_) leaving.push_back(r.get());
+    for (GameObject* r : leaving) Destroy(r);
+
+    std::vector<const GameObject*> sources;
+    for (auto& c : sceneTemplate.children_) sources.push_back(c.get());
+    ObjectCopier copier(*this);
+    auto copies = copier.Copy(sources);
+    std::vector<GameObject*> added;
+    for (auto& c : copies) {
+        added.push_back(c.get());
+        roots_.push_back(std::move(c));
+    }
+    // Every root of the scene is in place before the first creation callback runs.
+    for (GameObject* r : added) {
+        std::vector<GameObject*> changed;
+        r->CollectHierarchyChange(r->activeSelf_, changed);
+        RunActivation(changed, true);
+    }
+}
+
+namespace {
+template <class Pred>
+GameObject* FindDepthFirst(GameObject& o, Pred& pred) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (pred(o)) return &o;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* f = FindDepthFirst(*o.child(i), pred)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const {
+    auto pred = [&](GameObject& o) { return o.name() == name && !o.isDestroyed(); };
+    for (auto& r : roots_)
+        if (GameObject* f = FindDepthFirst(*r, pred)) return f;
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    auto pred = [&](GameObject& o) { return o.tag() == tag && !o.isDestroyed(); };
+    for (auto& r : roots_)
+        if (GameObject* f = FindDepthFirst(*r, pred)) return f;
+    return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    auto pred = [&](GameObject& o) {
+        if (o.tag() == tag && !o.isDestroyed()) out.push_back(&o);
+        return false;
+    };
+    for (auto& r : roots_) FindDepthFirst(*r, pred);
+}
+
+// ---- the frame ----
+
+template <class Fn>
+void World::ForEachLive(Fn&& fn) {
+    // By index over a list that may grow: components shown meanwhile wait for their first frame.
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->firstFrameDone_) fn(*c);
+    }
+}
+
+void World::RunFirstFrames() {
+    firstFrameNow_.swap(firstFrame_);
+    firstFrame_.clear();
+    for (size_t i = 0; i < firstFrameNow_.size(); ++i) {
+        Component* c = firstFrameNow_[i];
+        if (!c) continue;
+        // Components hidden meanwhile were taken out of firstFrame_, not out of this copy.
+        if (!c->shown_ || c->firstFrameDone_) continue;
+        c->firstFrameDone_ = true;
+        c->OnFirstFrame();
+    }
+    firstFrameNow_.clear();
+}
+
+void World::CompactLive() {
+    if (!liveHoles_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        if (!live_[i]) continue;
+        live_[i]->liveIndex_ = static_cast<int>(out);
+        live_[out++] = live_[i];
+    }
+    live_.resize(out);
+    liveHoles_ = false;
+}
+
+void World::Frame(float realSeconds) {
+    inFrame_ = true;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = realSeconds;
+    time_.unscaledTime += realSeconds;
+    const float dt = realSeconds * time_.timeScale;
+    time_.deltaTime = dt;
+    time_.time += dt;
+    SyncSequenceClock();
+
+    RunFirstFrames();
+
+    // Physics steps: as many 0.02 s steps of game time as have passed, with a cap.
+    stepBacklog_ += dt;
+    int steps = 0;
+    while (stepBacklog_ + 1e-7 >= Time::kFixedStep && steps < Time::kMaxStepsPerFrame) {
+        stepBacklog_ -= Time::kFixedStep;
+        ++steps;
+        time_.inStep = true;
+        time_.deltaTime = Time::kFixedStep;
+        ForEachLive([](Component& c) { c.OnStep(); });
+        for (WorldSystem* s : systems_) s->Step(*this, Time::kFixedStep);
+        time_.inStep = false;
+        time_.deltaTime = dt;
+        ++time_.stepCount;
+    }
+    if (steps == Time::kMaxStepsPerFrame) stepBacklog_ = std::min(stepBacklog_, double(Time::kFixedStep));
+
+    ForEachLive([](Component& c) { c.OnFrame(); });
+    sequences_->ResumeDue(time_.time, time_.unscaledTime);
+    for (WorldSystem* s : systems_) s->Animate(*this, dt);
+    ForEachLive([](Component& c) { c.OnLateFrame(); });
+    FlushDestroyed();
+    CompactLive();
+    inFrame_ = false;
+    for (WorldSystem* s : systems_) s->Render(*this);
+    input_.EndFrame();
+}
+
+void World::RequestQuit(int exitCode, std::string message) {
+    if (quitRequested_) return;  // the first reason is the one worth telling
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+    quitMessage_ = std::move(message);
+}
+
+}  // namespace engine

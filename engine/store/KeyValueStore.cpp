@@ -1,0 +1,369 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, i INTEGER, s TEXT) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT i, s FROM kv WHERE k = ?1";
+constexpr const char* kSetInt =
+    "INSERT INTO kv(k, i) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET i = excluded.i";
+constexpr const char* kSetString =
+    "INSERT INTO kv(k, s) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET s = excluded.s";
+constexpr const char* kDeleteAll = "DELETE FROM kv";
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Quoted(const fs::path& path) {
+    std::string text;
+    text.reserve(path.native().size() + 2);
+    text.append(1, '"').append(path.native()).append(1, '"');
+    return text;
+}
+
+}  // namespace
+
+struct KeyValueStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* setInt = nullptr;
+    sqlite3_stmt* setString = nullptr;
+    sqlite3_stmt* deleteAll = nullptr;
+    bool inMemory = false;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (sqlite3_stmt* statement : {select, setInt, setString, deleteAll}) {
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close_v2(db);
+    }
+
+    // Closes without copying the log into the file: a damaged file is kept as it was found.
+    void CloseUntouched() {
+        if (db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+    std::string message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+    // Runs `sql` to its end; `firstText` receives the first column of the first row.
+    int Run(const char* sql, std::string* firstText = nullptr) {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        bool first = true;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (first && firstText != nullptr) {
+                const unsigned char* text = sqlite3_column_text(statement, 0);
+                firstText->assign(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+            first = false;
+        }
+        sqlite3_finalize(statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Runs a prepared write as its own transaction. Returns the result code.
+    int Write(sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc == SQLITE_DONE) return SQLITE_OK;
+        // Some failures (a full disk in the middle of a write) can leave the transaction open.
+        if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+};
+
+namespace {
+
+using Connection = KeyValueStore::Connection;
+
+struct Attempt {
+    enum class Outcome { Ok, Damaged, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+    std::unique_ptr<Connection> connection;  // set when Ok
+};
+
+Attempt Fail(Connection& c, Attempt::Outcome outcome, std::string reason) {
+    if (outcome == Attempt::Outcome::Damaged) c.CloseUntouched();
+    return {outcome, std::move(reason), nullptr};
+}
+
+// Opens `path` and checks that it is a healthy save file before anything is written to it.
+Attempt Connect(const std::string& path, bool inMemory) {
+    auto c = std::make_unique<Connection>();
+    c->inMemory = inMemory;
+    const auto damagedOrFailed = [&](int rc) {
+        return Fail(*c, IsDamage(rc) ? Attempt::Outcome::Damaged : Attempt::Outcome::Failed,
+                    c->message());
+    };
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                      SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr);
+    if (rc != SQLITE_OK) return Fail(*c, Attempt::Outcome::Failed, c->message());
+    if (sqlite3_db_readonly(c->db, "main") == 1) {
+        return Fail(*c, Attempt::Outcome::Failed, "the file is read-only");
+    }
+
+    // Everything up to the journal mode only reads, so a file found wanting is kept as it was.
+    // A file that is not a database opens without complaint; the first read tells.
+    if ((rc = c->Run("PRAGMA schema_version")) != SQLITE_OK) return damagedOrFailed(rc);
+    if (!inMemory) {
+        // Cheap for a save file of a few pages, and it finds damage the header does not show.
+        std::string verdict;
+        if ((rc = c->Run("PRAGMA quick_check", &verdict)) != SQLITE_OK) return damagedOrFailed(rc);
+        if (verdict != "ok") {
+            return Fail(*c, Attempt::Outcome::Damaged, verdict.substr(0, verdict.find('\n')));
+        }
+    }
+    // A database of something else: other tables and no "kv", or a "kv" of another shape.
+    std::string tables, hasKv;
+    if ((rc = c->Run("SELECT count(*) FROM sqlite_schema WHERE type = 'table'", &tables)) !=
+            SQLITE_OK ||
+        (rc = c->Run("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'",
+                     &hasKv)) != SQLITE_OK) {
+        return damagedOrFailed(rc);
+    }
+    if (hasKv == "0" && tables != "0") {
+        return Fail(*c, Attempt::Outcome::Damaged, "it holds other tables and no table kv");
+    }
+    if (hasKv == "0" && (rc = c->Run(kCreateTable)) != SQLITE_OK) return damagedOrFailed(rc);
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kSelect, &c->select}, {kSetInt, &c->setInt}, {kSetString, &c->setString},
+        {kDeleteAll, &c->deleteAll}};
+    for (const auto& [sql, statement] : statements) {
+        if (sqlite3_prepare_v3(c->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            return Fail(*c, Attempt::Outcome::Damaged, "its table kv is not ours: " + c->message());
+        }
+    }
+
+    if (!inMemory) {
+        std::string mode;
+        if ((rc = c->Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return damagedOrFailed(rc);
+        if (mode != "wal") return Fail(*c, Attempt::Outcome::Failed, "cannot use a write-ahead log");
+        // Commits skip the disk flush (a killed process loses nothing, a power cut may lose
+        // the last writes), and the log is only copied back when the game says so.
+        c->Run("PRAGMA synchronous=NORMAL");
+        c->Run("PRAGMA wal_autocheckpoint=0");
+    }
+    return {Attempt::Outcome::Ok, {}, std::move(c)};
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+bool Taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Moves the file and its journal files to a name that is not taken yet, never overwriting.
+Expected<fs::path> MoveAside(const fs::path& file) {
+    const std::string base = ".corrupt-" + Timestamp();
+    for (int n = 1;; ++n) {
+        const fs::path target = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
+        if (Taken(target) || Taken(WithSuffix(target, "-wal")) || Taken(WithSuffix(target, "-shm")) ||
+            Taken(WithSuffix(target, "-journal"))) {
+            continue;
+        }
+        std::error_code ec;
+        fs::rename(file, target, ec);
+        if (ec) return Error{"cannot move it to " + Quoted(target) + ": " + ec.message()};
+        for (std::string_view log : {"-wal", "-shm", "-journal"}) {
+            if (!Taken(WithSuffix(file, log))) continue;
+            fs::rename(WithSuffix(file, log), WithSuffix(target, log), ec);
+            if (ec) {
+                return Error{"cannot move " + Quoted(WithSuffix(file, log)) + " to " +
+                             Quoted(WithSuffix(target, log)) + ": " + ec.message()};
+            }
+        }
+        return target;
+    }
+}
+
+}  // namespace
+
+Expected<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const fs::path& path) {
+    const bool inMemory = path.native() == ":memory:";
+    if (!inMemory && path.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) {
+            return Error{"cannot create the folder " + Quoted(path.parent_path()) +
+                         " for the save file: " + ec.message()};
+        }
+    }
+
+    Attempt attempt = Connect(path.string(), inMemory);
+    if (attempt.outcome == Attempt::Outcome::Damaged) {
+        Expected<fs::path> moved = MoveAside(path);
+        if (!moved) {
+            return Error{"the save file " + Quoted(path) + " is damaged or not a save file (" +
+                         attempt.reason + ") and " + moved.error()};
+        }
+        const std::string damage = attempt.reason;
+        attempt = Connect(path.string(), inMemory);
+        if (attempt.outcome == Attempt::Outcome::Ok) {
+            std::cerr << "stillfire: the save file " << Quoted(path)
+                      << " is damaged or not a save file (" << damage << "); moved it to "
+                      << Quoted(*moved) << " and started a fresh one\n";
+        }
+    }
+    if (attempt.outcome != Attempt::Outcome::Ok) {
+        return Error{"cannot open the save file " + Quoted(path) + ": " + attempt.reason};
+    }
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(path, std::move(attempt.connection)));
+}
+
+fs::path KeyValueStore::DefaultPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // The base directory convention says relative values are to be ignored.
+    if (dataHome != nullptr && *dataHome != '\0' && fs::path(dataHome).is_absolute()) {
+        return fs::path(dataHome) / "stillfire" / "save.db";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return fs::path(home) / ".local" / "share" / "stillfire" / "save.db";
+    }
+    return fs::path("stillfire") / "save.db";
+}
+
+KeyValueStore::KeyValueStore(fs::path path, std::unique_ptr<Connection> connection)
+    : path_(std::move(path)), connection_(std::move(connection)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore::Entry* KeyValueStore::Find(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+
+    sqlite3_stmt* select = connection_->select;
+    sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(select);
+    Entry entry;
+    if (rc == SQLITE_ROW) {
+        entry.exists = true;
+        entry.i = sqlite3_column_int(select, 0);
+        if (const unsigned char* text = sqlite3_column_text(select, 1)) {
+            entry.s.assign(reinterpret_cast<const char*>(text),
+                           static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+        }
+    }
+    sqlite3_reset(select);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        ReportFailure("read", key, rc);
+        return nullptr;  // not cached: the next read asks the file again
+    }
+    return &cache_.emplace(std::string(key), std::move(entry)).first->second;
+}
+
+int KeyValueStore::GetInt(std::string_view key) {
+    const Entry* entry = Find(key);
+    return entry != nullptr ? entry->i : 0;
+}
+
+const std::string& KeyValueStore::GetString(std::string_view key) {
+    static const std::string kEmpty;
+    const Entry* entry = Find(key);
+    return entry != nullptr ? entry->s : kEmpty;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) {
+    const Entry* entry = Find(key);
+    return entry != nullptr && entry->exists;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    // The first write of a key loads its row, so the other column is known to the cache.
+    Entry* entry = Find(key);
+    sqlite3_stmt* statement = connection_->setInt;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, value);
+    if (const int rc = connection_->Write(statement); rc != SQLITE_OK) {
+        ++failedWrites_;
+        ReportFailure("save", key, rc);
+        return;
+    }
+    if (entry != nullptr) {
+        entry->i = value;
+        entry->exists = true;
+    }
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Entry* entry = Find(key);
+    sqlite3_stmt* statement = connection_->setString;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    if (const int rc = connection_->Write(statement); rc != SQLITE_OK) {
+        ++failedWrites_;
+        ReportFailure("save", key, rc);
+        return;
+    }
+    if (entry != nullptr) {
+        entry->s.assign(value);
+        entry->exists = true;
+    }
+}
+
+void KeyValueStore::DeleteAll() {
+    if (const int rc = connection_->Write(connection_->deleteAll); rc != SQLITE_OK) {
+        ++failedWrites_;
+        ReportFailure("delete", "every key", rc);
+        return;
+    }
+    // Entries stay (as never written) so references from GetString remain valid.
+    for (auto& [key, entry] : cache_) entry = Entry{};
+}
+
+Status KeyValueStore::Checkpoint() {
+    if (connection_->inMemory) return Ok();
+    // TRUNCATE: the game is the only user of the file, so the copy always completes, and the
+    // log starts again from zero bytes instead of keeping the size of the longest session.
+    const int rc = sqlite3_wal_checkpoint_v2(connection_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return Error{"cannot checkpoint the save file " + Quoted(path_) + ": " +
+                     connection_->message()};
+    }
+    return Ok();
+}
+
+void KeyValueStore::ReportFailure(std::string_view action, std::string_view key, int code) {
+    bool& reported = reportedFailure_[static_cast<size_t>(code & 0xff)];
+    if (reported) return;
+    reported = true;
+    std::cerr << "stillfire: could not " << action << " \"" << key << "\" in the save file "
+              << Quoted(path_) << ": " << connection_->message()
+              << " (the previous value is kept; further failures of this kind are not reported)\n";
+}
+
+}  // namespace engine

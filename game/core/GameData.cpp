@@ -1,0 +1,146 @@
+#include "game/core/GameData.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace game {
+
+namespace {
+
+template <size_t N>
+std::array<std::string, N> IndexedKeys(std::string_view prefix) {
+    std::array<std::string, N> keys;
+    for (size_t i = 0; i < N; ++i) keys[i] = std::string(prefix) + std::to_string(i);
+    return keys;
+}
+
+// Made once, so that reading an indexed key builds no string.
+const auto kUseGunIndexKeys = IndexedKeys<GameData::kGunSlotCount>("UseGunIndex");
+const auto kUnlockHeadKeys = IndexedKeys<GameData::kSkinCount>("UnlockHeadIndex");
+const auto kUnlockBodyKeys = IndexedKeys<GameData::kSkinCount>("UnlockBodyIndex");
+
+[[maybe_unused]] constexpr bool IsSkinIndex(int index) { return index >= 0 && index < GameData::kSkinCount; }
+
+}  // namespace
+
+std::unique_ptr<GameData> GameData::instance;
+
+GameData& GameData::GetInstance() {
+    if (!instance) instance = std::make_unique<GameData>();
+    return *instance;
+}
+
+void GameData::ResetInstance() { instance.reset(); }
+
+engine::KeyValueStore& GameData::Store() { return engine::World::Current().store(); }
+
+std::string_view GameData::GunKey(std::string_view GunName, std::string_view suffix) const {
+    keyBuffer_.assign(GunName);
+    keyBuffer_.append(suffix);
+    return keyBuffer_;
+}
+
+int GameData::NewGame() const { return Store().GetInt("NewGame"); }
+void GameData::SetNewGame(int value) { Store().SetInt("NewGame", value); }
+int GameData::LevelNum() const { return Store().GetInt("LevelNum"); }
+void GameData::SetLevelNum(int value) { Store().SetInt("LevelNum", value); }
+int GameData::SceneLevelNum() const { return Store().GetInt("SceneLevelNum"); }
+void GameData::SetSceneLevelNum(int value) { Store().SetInt("SceneLevelNum", value); }
+int GameData::MiniLevelNum() const { return Store().GetInt("MiniLevelNum"); }
+void GameData::SetMiniLevelNum(int value) { Store().SetInt("MiniLevelNum", value); }
+int GameData::Money() const { return Store().GetInt("Money"); }
+void GameData::SetMoney(int value) { Store().SetInt("Money", value); }
+int GameData::Diamond() const { return Store().GetInt("Diamond"); }
+void GameData::SetDiamond(int value) { Store().SetInt("Diamond", value); }
+int GameData::WeaponNum() const { return Store().GetInt("WeaponNum"); }
+void GameData::SetWeaponNum(int value) { Store().SetInt("WeaponNum", value); }
+int GameData::HeadIndex() const { return Store().GetInt("HeadIndex"); }
+void GameData::SetHeadIndex(int value) { Store().SetInt("HeadIndex", value); }
+int GameData::BodyIndex() const { return Store().GetInt("BodyIndex"); }
+void GameData::SetBodyIndex(int value) { Store().SetInt("BodyIndex", value); }
+
+const std::string& GameData::HasNewGunLock() const { return Store().GetString("HasNewGunLock"); }
+void GameData::SetHasNewGunLock(std::string_view value) { Store().SetString("HasNewGunLock", value); }
+const std::string& GameData::UseGunName() const { return Store().GetString("UseGunName"); }
+void GameData::SetUseGunName(std::string_view value) { Store().SetString("UseGunName", value); }
+
+std::array<std::string, GameData::kGunSlotCount> GameData::GetUseGunIndex() const {
+    std::array<std::string, kGunSlotCount> slots;
+    for (int i = 0; i < kGunSlotCount; ++i) slots[i] = GetUseGunIndex(i);
+    return slots;
+}
+
+const std::string& GameData::GetUseGunIndex(int UseIndex) const {
+    assert(UseIndex >= 0 && UseIndex < kGunSlotCount && "gun slot index out of range");
+    return Store().GetString(kUseGunIndexKeys[UseIndex]);
+}
+
+void GameData::SetUseGunIndex(std::string_view GunName, int UseIndex) {
+    if (UseIndex >= 0 && UseIndex < kGunSlotCount) {
+        Store().SetString(kUseGunIndexKeys[UseIndex], GunName);
+    } else {
+        // Not a slot the game has, but the key is still "UseGunIndex" + the number.
+        Store().SetString(GunKey("UseGunIndex", std::to_string(UseIndex)), GunName);
+    }
+}
+
+int GameData::GetUnlockHeadIndex(int HeadIndex) {
+    assert(IsSkinIndex(HeadIndex) && "head index out of range");
+    _unlockHeadIndex[HeadIndex] = Store().GetInt(kUnlockHeadKeys[HeadIndex]);
+    return _unlockHeadIndex[HeadIndex];
+}
+
+void GameData::SetUnlockHeadIndex(int HeadIndex, int value) {
+    assert(IsSkinIndex(HeadIndex) && "head index out of range");
+    _unlockHeadIndex[HeadIndex] = value;
+    Store().SetInt(kUnlockHeadKeys[HeadIndex], value);
+}
+
+int GameData::GetUnlockBodyIndex(int BodyIndex) {
+    assert(IsSkinIndex(BodyIndex) && "body index out of range");
+    _unlockBodyIndex[BodyIndex] = Store().GetInt(kUnlockBodyKeys[BodyIndex]);
+    return _unlockBodyIndex[BodyIndex];
+}
+
+void GameData::SetUnlockBodyIndex(int BodyIndex, int value) {
+    assert(IsSkinIndex(BodyIndex) && "body index out of range");
+    _unlockBodyIndex[BodyIndex] = value;
+    Store().SetInt(kUnlockBodyKeys[BodyIndex], value);
+}
+
+int GameData::GetUnlockGunIndex(std::string_view GunName) const { return Store().GetInt(GunName); }
+void GameData::SetUnlockGunIndex(std::string_view GunName, int value) {
+    Store().SetInt(GunName, value);
+}
+
+int GameData::GetGunLevelNum(std::string_view GunName) const {
+    return Store().GetInt(GunKey(GunName, "LevelNum"));
+}
+void GameData::SetGunLevelNum(std::string_view GunName, int value) {
+    Store().SetInt(GunKey(GunName, "LevelNum"), value);
+}
+int GameData::GetGunLevelBreakNum(std::string_view GunName) const {
+    return Store().GetInt(GunKey(GunName, "LevelBreakNum"));
+}
+void GameData::SetGunLevelBreakNum(std::string_view GunName, int value) {
+    Store().SetInt(GunKey(GunName, "LevelBreakNum"), value);
+}
+
+int GameData::GunAttack(int atk, int level, int breakCount) const {
+    // std::pow(float, int) would compute in double and give 114 for 100 at level 1.
+    float levelFactor = 1.0f;
+    for (int i = 0; i < level; ++i) levelFactor *= GunLvUpAdd;
+    float breakFactor = 1.0f;
+    for (int i = 0; i < breakCount; ++i) breakFactor *= GunLvBreakAdd;
+    const float attack = breakFactor * (levelFactor * static_cast<float>(atk));
+    return static_cast<int>(std::floor(attack));
+}
+
+int GameData::GunAttack(std::string_view GunName, int atk) const {
+    return GunAttack(atk, GetGunLevelNum(GunName), GetGunLevelBreakNum(GunName));
+}
+
+}  // namespace game

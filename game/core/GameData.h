@@ -1,0 +1,95 @@
+#pragma once
+// The one gateway to the player's saved progress. Every value lives in the world's key-value
+// store under a fixed key; this class turns the keys into typed getters and setters. Reads go
+// to the store every time (the store's own cache makes that cheap), writes go to it at once:
+// other code writes some of these keys straight into the store, so nothing may be kept here.
+//
+// Reads do not allocate: the indexed keys are made once, and gun keys are built in a reused
+// buffer. String getters return references into the store, valid until that key is next set.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace game {
+
+class GameData {
+public:
+    static constexpr int kSkinCount = 20;   // heads, and bodies
+    static constexpr int kGunSlotCount = 4;
+
+    // Made on first use.
+    static GameData& GetInstance();
+    // Drops the instance (tests); the next GetInstance makes a fresh one.
+    static void ResetInstance();
+
+    float GunLvUpAdd = 1.15f;     // attack factor per upgrade level of a gun
+    float GunLvBreakAdd = 1.2f;   // attack factor per break-through of a gun
+
+    int NewGame() const;
+    void SetNewGame(int value);
+    int LevelNum() const;
+    void SetLevelNum(int value);
+    int SceneLevelNum() const;
+    void SetSceneLevelNum(int value);
+    int MiniLevelNum() const;
+    void SetMiniLevelNum(int value);
+    int Money() const;
+    void SetMoney(int value);
+    int Diamond() const;
+    void SetDiamond(int value);
+    int WeaponNum() const;
+    void SetWeaponNum(int value);
+    int HeadIndex() const;
+    void SetHeadIndex(int value);
+    int BodyIndex() const;
+    void SetBodyIndex(int value);
+
+    const std::string& HasNewGunLock() const;
+    void SetHasNewGunLock(std::string_view value);
+    const std::string& UseGunName() const;
+    void SetUseGunName(std::string_view value);
+
+    // The gun in each of the four slots, "" for an empty slot.
+    std::array<std::string, kGunSlotCount> GetUseGunIndex() const;
+    // One slot without copying (per-frame readers).
+    const std::string& GetUseGunIndex(int UseIndex) const;
+    void SetUseGunIndex(std::string_view GunName, int UseIndex);
+
+    // Skin unlock flags, index 0..19.
+    int GetUnlockHeadIndex(int HeadIndex);
+    void SetUnlockHeadIndex(int HeadIndex, int value);
+    int GetUnlockBodyIndex(int BodyIndex);
+    void SetUnlockBodyIndex(int BodyIndex, int value);
+
+    int GetUnlockGunIndex(std::string_view GunName) const;
+    void SetUnlockGunIndex(std::string_view GunName, int value);
+    int GetGunLevelNum(std::string_view GunName) const;
+    void SetGunLevelNum(std::string_view GunName, int value);
+    int GetGunLevelBreakNum(std::string_view GunName) const;
+    void SetGunLevelBreakNum(std::string_view GunName, int value);
+
+    // floor(GunLvBreakAdd^breakCount * (GunLvUpAdd^level * atk)), in 32-bit float multiplied
+    // step by step: the game's figures (115 for 100 at level 1) depend on float rounding.
+    int GunAttack(int atk, int level, int breakCount) const;
+    // The same with the gun's saved upgrade level and break-through count.
+    int GunAttack(std::string_view GunName, int atk) const;
+
+private:
+    std::array<int, kSkinCount> _unlockHeadIndex{};  // last value read or written per head
+    std::array<int, kSkinCount> _unlockBodyIndex{};
+
+    static std::unique_ptr<GameData> instance;
+
+    static engine::KeyValueStore& Store();
+    // `GunName` followed by `suffix`, in a buffer reused from call to call.
+    std::string_view GunKey(std::string_view GunName, std::string_view suffix) const;
+
+    mutable std::string keyBuffer_;
+};
+
+}  // namespace game
