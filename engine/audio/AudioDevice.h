@@ -1,0 +1,80 @@
+#pragma once
+// The sound card, behind SDL_mixer. One device is open at a time; the program (or a test)
+// opens it and hands it to the World with World::SetAudio. The driver is SDL's choice, or
+// the one SDL_AUDIODRIVER names: "dummy" when headless, "disk" to record the mix to the
+// file SDL_DISKAUDIOFILE names.
+//
+// The mixer's channels are split in two groups. Stream voices are lent to audio sources for
+// their one looping or restartable sound (the music), so that stopping a source can never
+// cut a shot that happened to reuse its channel. One-shot voices carry overlapping effects;
+// there are enough of them for a burst of mini-gun fire, and when all are busy the oldest
+// one gives way.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Expected.h"
+
+namespace engine {
+
+class AudioClip;
+class Resources;
+
+class AudioDevice {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kOutputChannels = 2;
+    static constexpr int kStreamVoices = 8;
+    static constexpr int kOneShotVoices = 32;
+
+    static Expected<std::unique_ptr<AudioDevice>> Open();
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // The name of the SDL driver in use ("pulseaudio", "dummy", "disk", ...).
+    std::string driverName() const;
+
+    // A clip by file path, decoded on first use and kept until the device closes.
+    Expected<AudioClip*> LoadClip(const std::filesystem::path& file);
+    // A clip by resource path (content root first, then the generated assets), cached under
+    // that path: after the first call a lookup costs one hash of the path and no allocation.
+    // A path that failed once keeps failing with the same message without touching the disk.
+    Expected<AudioClip*> LoadResourceClip(Resources& resources, std::string_view resourcePath);
+
+    // Plays `clip` once on a free one-shot voice at `volume` (0..1). Returns the voice.
+    int PlayOneShot(const AudioClip& clip, float volume);
+
+    // Stream voices, lent to one audio source at a time. -1 when all are lent.
+    int AcquireStreamVoice();
+    void ReleaseStreamVoice(int voice);
+    // Starts `clip` from its beginning on `voice`, replacing whatever it played.
+    void PlayOnVoice(int voice, const AudioClip& clip, float volume, bool loop);
+    void SetVoiceVolume(int voice, float volume);
+    void StopVoice(int voice);
+    bool IsVoicePlaying(int voice) const;
+
+private:
+    AudioDevice() = default;
+
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct ResourceEntry {
+        AudioClip* clip = nullptr;
+        std::string error;
+    };
+
+    std::unordered_map<std::string, std::unique_ptr<AudioClip>> clipsByFile_;
+    std::unordered_map<std::string, ResourceEntry, PathHash, std::equal_to<>> clipsByResource_;
+    // The roots the resource cache was filled from; another content root starts it afresh.
+    std::filesystem::path resourceContentRoot_;
+    std::filesystem::path resourceGeneratedRoot_;
+    std::vector<bool> streamVoiceLent_ = std::vector<bool>(kStreamVoices, false);
+};
+
+}  // namespace engine
