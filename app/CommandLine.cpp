@@ -1,0 +1,25 @@
+#include <CLI/CLI.hpp>
+
+#include "app/RunOptions.h"
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
+    CLI::App cli{"Stillfire - walk the soldier through the rooms; let go and he fires."};
+    cli.add_flag("--headless", o.headless, "Run with no window and no audio device");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the game's random source (default 1)");
+    cli.add_option("--save", o.savePath,
+                   "Save file (default: $XDG_DATA_HOME/stillfire/save.db); \":memory:\" keeps nothing");
+    cli.add_flag("--reset-save", o.resetSave, "Start from empty progress (the save file is cleared)");
+    cli.add_option("--content", o.contentDir, "Content root (default: the game's own content)");
+    cli.add_option("--report", o.reportPath, "Write a JSON summary of the run to FILE at exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

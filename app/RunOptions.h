@@ -1,0 +1,22 @@
+#pragma once
+// What the command line asks of a run of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<long> frames;  // stop after this many frames
+    uint64_t seed = 1;
+    std::string savePath;        // empty: the default file in the user's data folder
+    bool resetSave = false;
+    std::string contentDir;      // empty: the game's own content
+    std::string reportPath;      // empty: no report
+};
+
+// Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
+
+}  // namespace app

@@ -1,0 +1,135 @@
+// The game program end to end: a first run writes the starting progress into a new save
+// file, a second run keeps it, the level count is folded, and bad content stops the start-up
+// with one message that names the table, the row and the member.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+RunResult RunGame(const std::string& args) {
+    const std::string command = std::string(STILLFIRE_PROGRAM) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+nlohmann::json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("stillfire-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(Program, FirstRunWritesStartingProgressAndASecondRunKeepsIt) {
+    const fs::path save = dir / "new" / "save.db";
+    const fs::path report = dir / "report.json";
+    RunResult first = RunGame("--headless --frames 120 --save " + save.string() + " --report " + report.string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_TRUE(fs::exists(save));
+    nlohmann::json r = ReadJson(report);
+    EXPECT_EQ(r["frames"], 120);
+    EXPECT_EQ(r["finalState"]["levelNum"], 0) << "a first run plays the guide level";
+    EXPECT_EQ(r["finalState"]["gameLeader"], true);
+    EXPECT_EQ(r["finalState"]["UseGunName"], "PistolDefault");
+    EXPECT_EQ(r["finalState"]["WeaponNum"], 1);
+
+    {
+        auto store = engine::KeyValueStore::Open(save);
+        ASSERT_TRUE(store.ok()) << store.error();
+        EXPECT_EQ((*store)->GetString("UseGunIndex0"), "PistolDefault");
+        EXPECT_EQ((*store)->GetInt("PistolDefault"), 1);
+        EXPECT_EQ((*store)->GetInt("UnlockHeadIndex0"), 1);
+        EXPECT_EQ((*store)->GetInt("UnlockBodyIndex0"), 1);
+        // As if the player had won 20 levels and collected money since.
+        (*store)->SetInt("NewGame", 1);
+        (*store)->SetInt("LevelNum", 20);
+        (*store)->SetInt("Money", 345);
+        (*store)->SetInt("MiniLevelNum", 2);
+        (*store)->SetString("UseGunIndex1", "SMGDefault");
+    }
+
+    RunResult second = RunGame("--headless --frames 120 --save " + save.string() + " --report " + report.string());
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    r = ReadJson(report);
+    EXPECT_EQ(r["finalState"]["levelNum"], 4) << "20 levels won fold to level 4";
+    EXPECT_EQ(r["finalState"]["gameLeader"], false);
+    EXPECT_EQ(r["finalState"]["Money"], 345);
+    EXPECT_EQ(r["finalState"]["MiniLevelNum"], 0) << "every start begins at the level's first mini level";
+    auto store = engine::KeyValueStore::Open(save);
+    ASSERT_TRUE(store.ok());
+    EXPECT_EQ((*store)->GetString("UseGunIndex1"), "SMGDefault") << "a later run does not write the starting guns again";
+}
+
+TEST_F(Program, ResetSaveStartsFromEmptyProgress) {
+    const fs::path save = dir / "save.db";
+    {
+        auto store = engine::KeyValueStore::Open(save);
+        ASSERT_TRUE(store.ok());
+        (*store)->SetInt("NewGame", 1);
+        (*store)->SetInt("Money", 99);
+    }
+    const fs::path report = dir / "report.json";
+    RunResult run = RunGame("--headless --frames 5 --reset-save --save " + save.string() + " --report " + report.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json r = ReadJson(report);
+    EXPECT_EQ(r["finalState"]["Money"], 0);
+    EXPECT_EQ(r["finalState"]["gameLeader"], true);
+}
+
+TEST_F(Program, ABrokenTableStopsTheStartUpNamingTableRowAndMember) {
+    const fs::path content = dir / "content";
+    fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path guns = content / "data" / "GunData.json";
+    nlohmann::json table = ReadJson(guns);
+    table["SMGDefault"]["Scope"] = "far";
+    std::ofstream(guns) << table.dump(2);
+    const fs::path save = dir / "save.db";
+    RunResult run = RunGame("--headless --frames 5 --content " + content.string() + " --save " + save.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("GunData"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("SMGDefault"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Scope"), std::string::npos) << run.output;
+}
+
+TEST_F(Program, HelpListsTheFlags) {
+    RunResult run = RunGame("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report"})
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
