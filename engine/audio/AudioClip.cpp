@@ -15,6 +15,8 @@ std::span<const int16_t> AudioClip::samples() const {
     return {reinterpret_cast<const int16_t*>(chunk_->abuf), chunk_->alen / sizeof(int16_t)};
 }
 
-double AudioClip::seconds() const { return static_cast<double>(frameCount()) / AudioDevice::kSampleRate; }
+double AudioClip::seconds() const {
+    return static_cast<double>(frameCount()) / AudioDevice::kSampleRate;
+}
 
 }  // namespace engine

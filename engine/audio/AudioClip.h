@@ -26,7 +26,8 @@ public:
 
 private:
     friend class AudioDevice;
-    AudioClip(std::filesystem::path file, Mix_Chunk* chunk) : file_(std::move(file)), chunk_(chunk) {}
+    AudioClip(std::filesystem::path file, Mix_Chunk* chunk)
+        : file_(std::move(file)), chunk_(chunk) {}
 
     std::filesystem::path file_;
     Mix_Chunk* chunk_ = nullptr;

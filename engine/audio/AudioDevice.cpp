@@ -32,7 +32,8 @@ Expected<std::unique_ptr<AudioDevice>> AudioDevice::Open() {
         return Error{std::string("audio: cannot start SDL audio: ") + SDL_GetError()};
     // No format changes allowed: SDL converts for the card, and every clip is decoded into
     // exactly this format once, at load.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr,
+                            0) != 0) {
         std::string message = std::string("audio: cannot open the mixer: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Error{message};
@@ -75,8 +76,10 @@ Expected<AudioClip*> AudioDevice::LoadClip(const std::filesystem::path& file) {
     return raw;
 }
 
-Expected<AudioClip*> AudioDevice::LoadResourceClip(Resources& resources, std::string_view resourcePath) {
-    if (resources.contentRoot() != resourceContentRoot_ || resources.generatedRoot() != resourceGeneratedRoot_) {
+Expected<AudioClip*> AudioDevice::LoadResourceClip(Resources& resources,
+                                                   std::string_view resourcePath) {
+    if (resources.contentRoot() != resourceContentRoot_ ||
+        resources.generatedRoot() != resourceGeneratedRoot_) {
         clipsByResource_.clear();
         resourceContentRoot_ = resources.contentRoot();
         resourceGeneratedRoot_ = resources.generatedRoot();
@@ -132,10 +135,16 @@ void AudioDevice::PlayOnVoice(int voice, const AudioClip& clip, float volume, bo
     Mix_PlayChannel(voice, clip.chunk_, loop ? -1 : 0);
 }
 
-void AudioDevice::SetVoiceVolume(int voice, float volume) { Mix_Volume(voice, MixerVolume(volume)); }
+void AudioDevice::SetVoiceVolume(int voice, float volume) {
+    Mix_Volume(voice, MixerVolume(volume));
+}
 
-void AudioDevice::StopVoice(int voice) { Mix_HaltChannel(voice); }
+void AudioDevice::StopVoice(int voice) {
+    Mix_HaltChannel(voice);
+}
 
-bool AudioDevice::IsVoicePlaying(int voice) const { return Mix_Playing(voice) != 0; }
+bool AudioDevice::IsVoicePlaying(int voice) const {
+    return Mix_Playing(voice) != 0;
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ const bool registered = RegisterComponent<AudioSource>("AudioSource")
 
 }  // namespace
 
-AudioDevice* AudioSource::device() const { return world().audio(); }
+AudioDevice* AudioSource::device() const {
+    return world().audio();
+}
 
 int AudioSource::Voice(bool acquire) {
     AudioDevice* dev = device();
@@ -34,8 +36,9 @@ int AudioSource::Voice(bool acquire) {
         if (voice_ >= 0) {
             voiceDevice_ = dev;
         } else {
-            std::fprintf(stderr, "audio: object \"%s\": every stream voice is in use, \"%s\" stays silent\n",
-                         gameObject().name().c_str(), clip.c_str());
+            std::fprintf(
+                stderr, "audio: object \"%s\": every stream voice is in use, \"%s\" stays silent\n",
+                gameObject().name().c_str(), clip.c_str());
         }
     }
     return voice_;
@@ -53,8 +56,8 @@ void AudioSource::OnCreate() {
     AudioDevice* dev = device();
     if (!dev || clip.empty()) return;
     if (Expected<AudioClip*> c = dev->LoadResourceClip(world().resources(), clip); !c)
-        std::fprintf(stderr, "audio: object \"%s\": AudioSource: field \"clip\": %s\n", gameObject().name().c_str(),
-                     c.error().c_str());
+        std::fprintf(stderr, "audio: object \"%s\": AudioSource: field \"clip\": %s\n",
+                     gameObject().name().c_str(), c.error().c_str());
 }
 
 void AudioSource::Play() {
@@ -89,7 +92,9 @@ bool AudioSource::isPlaying() const {
     return voice_ >= 0 && voiceDevice_ == dev && dev->IsVoicePlaying(voice_);
 }
 
-void AudioSource::SetClip(std::string clipPath) { clip = std::move(clipPath); }
+void AudioSource::SetClip(std::string clipPath) {
+    clip = std::move(clipPath);
+}
 
 void AudioSource::SetVolume(float newVolume) {
     volume = newVolume;
@@ -101,6 +106,8 @@ void AudioSource::OnHide() {
     Stop();
 }
 
-void AudioSource::OnDestroyed() { ReleaseVoice(); }
+void AudioSource::OnDestroyed() {
+    ReleaseVoice();
+}
 
 }  // namespace engine

@@ -65,7 +65,8 @@ SoundManager* SoundManager::instance = nullptr;
 SoundManager& SoundManager::GetInstance() {
     if (instance) return *instance;
     engine::GameObject& object = engine::World::Current().CreateObject("SoundManager");
-    if (!object.GetComponent<engine::AudioSource>()) object.AddComponent<engine::AudioSource>().loop = true;
+    if (!object.GetComponent<engine::AudioSource>())
+        object.AddComponent<engine::AudioSource>().loop = true;
     SoundManager& manager = object.AddComponent<SoundManager>();
     // Registered here too in case the new object's creation callbacks have not run yet.
     if (!instance) instance = &manager;
@@ -73,7 +74,9 @@ SoundManager& SoundManager::GetInstance() {
     return *instance;
 }
 
-void SoundManager::TakeAudioSource() { audioSource = GetComponent<engine::AudioSource>(); }
+void SoundManager::TakeAudioSource() {
+    audioSource = GetComponent<engine::AudioSource>();
+}
 
 void SoundManager::OnCreate() {
     instance = this;
@@ -97,14 +100,19 @@ void SoundManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
-void SoundManager::PlaySound(SoundType soundType, float volume) { PlaySound(static_cast<int>(soundType), volume); }
+void SoundManager::PlaySound(SoundType soundType, float volume) {
+    PlaySound(static_cast<int>(soundType), volume);
+}
 
 void SoundManager::PlaySound(int soundType, float volume) {
     if (!musicOpen || soundType < 0 || soundType >= kSoundTypeCount) return;
-    if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(this->*kEffectFields[soundType].clip, volume);
+    if (engine::AudioSource* source = audioSource.get())
+        source->PlayOneShot(this->*kEffectFields[soundType].clip, volume);
 }
 
-void SoundManager::ClickBtn() { PlaySound(SoundType::BtnClick, 1.0f); }
+void SoundManager::ClickBtn() {
+    PlaySound(SoundType::BtnClick, 1.0f);
+}
 
 void SoundManager::PlayMusic(float volume) {
     if (!musicOpen) return;
@@ -120,7 +128,9 @@ void SoundManager::StopMusic() {
     if (engine::AudioSource* source = audioSource.get()) source->Stop();
 }
 
-void SoundManager::ChangeMusic() { MusicIndex = !MusicIndex; }
+void SoundManager::ChangeMusic() {
+    MusicIndex = !MusicIndex;
+}
 
 void SoundManager::SetMusic() {
     const bool wasOn = musicOpen;

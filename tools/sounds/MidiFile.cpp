@@ -24,8 +24,9 @@ void PutBE(std::vector<uint8_t>& out, unsigned long v, int bytes) {
 }
 
 void PutTrack(std::vector<uint8_t>& file, std::vector<Event> events, long endTick) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
     std::vector<uint8_t> body;
     long now = 0;
     for (const Event& e : events) {
@@ -75,7 +76,8 @@ std::vector<uint8_t> WriteMidi(const Score& score, int passes) {
                 const long on = offset + n.startTick;
                 // A note held past the end of the file is cut there; the loop repeats it anyway.
                 const long off = std::min(on + n.lengthTicks, endTick);
-                events.push_back({on, 2, {uint8_t(0x90 | ch), uint8_t(n.key), uint8_t(n.velocity)}});
+                events.push_back(
+                    {on, 2, {uint8_t(0x90 | ch), uint8_t(n.key), uint8_t(n.velocity)}});
                 events.push_back({off, 1, {uint8_t(0x80 | ch), uint8_t(n.key), 0}});
             }
         }

@@ -22,8 +22,8 @@ public:
         int value = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || end != word.data() + word.size() || value < lo || value > hi)
-            Fail(std::string(what) + " must be an integer in " + std::to_string(lo) + ".." + std::to_string(hi) +
-                 ", not \"" + word + "\"");
+            Fail(std::string(what) + " must be an integer in " + std::to_string(lo) + ".." +
+                 std::to_string(hi) + ", not \"" + word + "\"");
         return value;
     }
 
@@ -34,7 +34,8 @@ public:
             if (used == word.size() && value >= lo && value <= hi) return value;
         } catch (const std::exception&) {
         }
-        Fail(std::string(what) + " must be a number in " + Format(lo) + ".." + Format(hi) + ", not \"" + word + "\"");
+        Fail(std::string(what) + " must be a number in " + Format(lo) + ".." + Format(hi) +
+             ", not \"" + word + "\"");
     }
 
     // A length in beats, "3", "0.5" or "1/3", as a whole number of ticks.
@@ -49,18 +50,23 @@ public:
         }
         double ticks = beats * kTicksPerBeat;
         if (ticks <= 0 || std::abs(ticks - std::round(ticks)) > 1e-6)
-            Fail("length \"" + text + "\" is not a whole number of 1/" + std::to_string(kTicksPerBeat) + " beats");
+            Fail("length \"" + text + "\" is not a whole number of 1/" +
+                 std::to_string(kTicksPerBeat) + " beats");
         return std::lround(ticks);
     }
 
     int Key(const std::string& text) const {
-        if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) return Integer(text, "a key", 0, 127);
+        if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+            return Integer(text, "a key", 0, 127);
         static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-        char letter = text.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        char letter = text.empty()
+                          ? '?'
+                          : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         if (letter < 'A' || letter > 'G') Fail("unknown note \"" + text + "\"");
         int semitone = kSemitone[letter - 'A'];
         size_t i = 1;
-        if (i < text.size() && (text[i] == '#' || text[i] == 'b')) semitone += text[i++] == '#' ? 1 : -1;
+        if (i < text.size() && (text[i] == '#' || text[i] == 'b'))
+            semitone += text[i++] == '#' ? 1 : -1;
         if (i >= text.size()) Fail("note \"" + text + "\" has no octave");
         int octave = Integer(text.substr(i), "an octave", -1, 9);
         int key = (octave + 1) * 12 + semitone;
@@ -68,8 +74,10 @@ public:
         return key;
     }
 
-    // Appends the events of `words` [pos, end) to `track`, starting at `tick`; returns the tick after them.
-    long Events(const std::vector<std::string>& words, size_t& pos, ScoreTrack& track, long tick, bool inGroup) {
+    // Appends the events of `words` [pos, end) to `track`, starting at `tick`; returns the tick
+    // after them.
+    long Events(const std::vector<std::string>& words, size_t& pos, ScoreTrack& track, long tick,
+                bool inGroup) {
         while (pos < words.size()) {
             const std::string& word = words[pos];
             if (word == "[") {
@@ -133,7 +141,8 @@ private:
             std::string::size_type start = 0;
             while (start <= body.size()) {
                 auto plus = body.find('+', start);
-                std::string name = body.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+                std::string name = body.substr(
+                    start, plus == std::string::npos ? std::string::npos : plus - start);
                 long held = std::max(1L, std::lround(length_ * track.gate));
                 track.notes.push_back({tick, held, Key(name), velocity});
                 if (plus == std::string::npos) break;
@@ -158,9 +167,13 @@ std::vector<std::string> Words(const std::string& line) {
 
 }  // namespace
 
-long Score::microsecondsPerBeat() const { return std::lround(60'000'000.0 / tempo); }
+long Score::microsecondsPerBeat() const {
+    return std::lround(60'000'000.0 / tempo);
+}
 
-double Score::loopSeconds() const { return static_cast<double>(microsecondsPerBeat()) * beats / 1e6; }
+double Score::loopSeconds() const {
+    return static_cast<double>(microsecondsPerBeat()) * beats / 1e6;
+}
 
 Score ParseScore(std::string_view text, const std::string& fileName) {
     Parser p(fileName);
@@ -183,18 +196,26 @@ Score ParseScore(std::string_view text, const std::string& fileName) {
             continue;
         }
         if (w[0] == "track") {
-            if (w.size() < 2 || w.size() % 2 != 0) p.Fail("a track line is \"track Name\" and pairs of setting and value");
+            if (w.size() < 2 || w.size() % 2 != 0)
+                p.Fail("a track line is \"track Name\" and pairs of setting and value");
             ScoreTrack t;
             t.name = w[1];
             for (size_t i = 2; i < w.size(); i += 2) {
                 const std::string& key = w[i];
-                if (key == "program") t.program = p.Integer(w[i + 1], "program", 0, 127);
-                else if (key == "channel") t.channel = p.Integer(w[i + 1], "channel", 0, 15);
-                else if (key == "volume") t.volume = p.Integer(w[i + 1], "volume", 0, 127);
-                else if (key == "pan") t.pan = p.Integer(w[i + 1], "pan", 0, 127);
-                else if (key == "velocity") t.velocity = p.Integer(w[i + 1], "velocity", 1, 127);
-                else if (key == "gate") t.gate = p.Number(w[i + 1], "gate", 0.05, 1.0);
-                else p.Fail("unknown track setting \"" + key + "\"");
+                if (key == "program")
+                    t.program = p.Integer(w[i + 1], "program", 0, 127);
+                else if (key == "channel")
+                    t.channel = p.Integer(w[i + 1], "channel", 0, 15);
+                else if (key == "volume")
+                    t.volume = p.Integer(w[i + 1], "volume", 0, 127);
+                else if (key == "pan")
+                    t.pan = p.Integer(w[i + 1], "pan", 0, 127);
+                else if (key == "velocity")
+                    t.velocity = p.Integer(w[i + 1], "velocity", 1, 127);
+                else if (key == "gate")
+                    t.gate = p.Number(w[i + 1], "gate", 0.05, 1.0);
+                else
+                    p.Fail("unknown track setting \"" + key + "\"");
             }
             score.tracks.push_back(std::move(t));
             trackEnd.push_back(0);
@@ -212,8 +233,9 @@ Score ParseScore(std::string_view text, const std::string& fileName) {
         if (trackEnd[i] != score.loopTicks()) {
             p.SetLine(trackLine[i]);
             std::ostringstream msg;
-            msg << "track \"" << score.tracks[i].name << "\" lasts " << static_cast<double>(trackEnd[i]) / kTicksPerBeat
-                << " beats, the loop is " << score.beats;
+            msg << "track \"" << score.tracks[i].name << "\" lasts "
+                << static_cast<double>(trackEnd[i]) / kTicksPerBeat << " beats, the loop is "
+                << score.beats;
             p.Fail(msg.str());
         }
     }

@@ -3,7 +3,7 @@
 // and rests that lasts exactly one loop of the piece.
 //
 //   # a comment runs from a word that starts with "#" to the end of the line
-//   tempo 92                  beats per minute
+//   tempo 93.75               beats per minute
 //   beats 48                  length of one loop, in beats
 //   track Piano program 0 channel 0 volume 100 pan 64 velocity 80 gate 0.95
 //     C4+E4+G4:2 r:1/2 A3:1/2 [ C2:1/2 G2 ]x4 36:1@110
@@ -11,8 +11,10 @@
 // A note is a name with an octave (C4 is middle C, "#" and "b" for sharps and flats) or a
 // MIDI key number (drums on channel 9); "+" joins notes into a chord; ":" gives the length
 // in beats ("1/2", "0.75", "3"), kept for the following notes until changed; "@" sets the
-// velocity of that one event; "r" is a rest; "[ ... ]xN" repeats a group. A track's lines
-// run on until the next "track". Every track must last exactly `beats`, so the piece loops.
+// velocity of that one event; "r" is a rest; "[ ... ]xN" repeats a group (groups nest and
+// close on the line they open). A track's lines run on until the next "track". Every track
+// must last exactly `beats`, so the piece loops. The loop must also fill whole 64-frame
+// blocks of the renderer (see score_to_midi.cpp): the tool names the nearest tempos that do.
 #include <stdexcept>
 #include <string>
 #include <string_view>

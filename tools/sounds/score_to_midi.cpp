@@ -11,10 +11,10 @@
 // tempos that keep it.
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -36,7 +36,8 @@ std::string TempoText(long microsecondsPerBeat) {
 
 // Empty when the loop is a whole number of render blocks, else what to write instead.
 std::string CheckBlockAligned(const sounds::Score& score, long rate) {
-    // frames = us x beats x rate / 1e6 must be a multiple of the block: us must be a multiple of `step`.
+    // frames = us x beats x rate / 1e6 must be a multiple of the block: us must be a multiple of
+    // `step`.
     const int64_t whole = 1'000'000 * kRenderBlockFrames;
     const int64_t step = whole / std::gcd(static_cast<int64_t>(score.beats) * rate, whole);
     const int64_t us = score.microsecondsPerBeat();
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
         }
         const std::vector<uint8_t> midi = sounds::WriteMidi(score, 2);
         std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(midi.data()), static_cast<std::streamsize>(midi.size()));
+        out.write(reinterpret_cast<const char*>(midi.data()),
+                  static_cast<std::streamsize>(midi.size()));
         if (!out) {
             std::cerr << outPath << ": cannot be written\n";
             return 1;
