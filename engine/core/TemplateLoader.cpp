@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectCopier.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -79,8 +80,20 @@ Status ReadComponent(GameObject& object, const nlohmann::json& j, LoadContext& c
     return Ok();
 }
 
-const char* const kObjectMembers[] = {"name",     "active",   "layer", "tag",       "position",
-                                      "rotation", "scale",    "components", "children"};
+const char* const kObjectMembers[] = {"name",  "template", "active",     "layer",   "tag",
+                                      "position", "rotation", "scale", "components", "children"};
+
+// {"name": "SoundManager", "template": "SoundManager"}: the object starts as a copy of that
+// template (its components and children), and the members given here are added on top.
+Status ReadNestedTemplate(GameObject& object, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.contains("template")) return Ok();
+    if (!j["template"].is_string()) return ctx.Fail("member \"template\" must be a string");
+    const std::string path = j["template"].get<std::string>();
+    auto nested = ctx.LoadTemplate(path);
+    if (!nested) return ctx.Fail("template \"" + path + "\": " + nested.error());
+    ObjectCopier(nullptr).CopyInto(**nested, object);
+    return Ok();
+}
 
 Status ReadObject(GameObject& object, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_object()) return ctx.Fail("must be a JSON object");
@@ -89,6 +102,7 @@ Status ReadObject(GameObject& object, const nlohmann::json& j, LoadContext& ctx)
         for (const char* m : kObjectMembers) known = known || it.key() == m;
         if (!known) return ctx.Fail("has an unknown member \"" + it.key() + "\"");
     }
+    if (Status s = ReadNestedTemplate(object, j, ctx); !s) return s;
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) return ctx.Fail("member \"active\" must be true or false");
         object.SetActive(j["active"].get<bool>());
@@ -102,12 +116,13 @@ Status ReadObject(GameObject& object, const nlohmann::json& j, LoadContext& ctx)
         if (!j["tag"].is_string()) return ctx.Fail("member \"tag\" must be a string");
         object.SetTag(j["tag"].get<std::string>());
     }
-    glm::vec3 position(0.0f), rotation(0.0f), scale(1.0f);
+    // Members not given keep what the object has (the defaults, or a nested template's).
+    glm::vec3 position = object.transform().localPosition(), rotation(0.0f), scale = object.transform().localScale();
     if (Status s = ReadVec3(j, "position", position, ctx); !s) return s;
     if (Status s = ReadVec3(j, "rotation", rotation, ctx); !s) return s;
     if (Status s = ReadVec3(j, "scale", scale, ctx); !s) return s;
     object.transform().SetLocalPosition(position);
-    object.transform().SetLocalEulerAngles(rotation);
+    if (j.contains("rotation")) object.transform().SetLocalEulerAngles(rotation);
     object.transform().SetLocalScale(scale);
 
     // Children first, so that component references to them resolve by path; components

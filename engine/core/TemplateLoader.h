@@ -6,7 +6,8 @@
 //     "components": [ { "type": "MoveController", "speed": 4.5, "model": {"ref": "Model"} } ],
 //     "children": [ { "name": "Model" } ] }
 //
-// Every member but "name" is optional. Component members other than "type" are fields of its
+// Every member but "name" is optional. {"name": "X", "template": "Path"} makes the object a
+// copy of another template first; the other members add to it. Component members other than "type" are fields of its
 // registered type; {"ref": "a/b"} points at an object of the same template by path from its
 // root ("." is the root), {"ref": "a/b", "component": "Animator"} at a component there, and
 // {"template": "Common/RayLine"} at another template. Errors name the file, the object path,

@@ -77,7 +77,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
-    ObjectCopier copier(*this);
+    ObjectCopier copier(this);
     auto copies = copier.Copy({&source});
     GameObject* copy = copies.front().get();
     copy->parent_ = parent;
@@ -92,7 +92,7 @@ GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
 GameObject* World::Instantiate(const GameObject& source, GameObject* parent, const glm::vec3& position,
                                const glm::quat& rotation) {
     // Placed before it is shown, so its creation callbacks see where it stands.
-    ObjectCopier copier(*this);
+    ObjectCopier copier(this);
     auto copies = copier.Copy({&source});
     GameObject* copy = copies.front().get();
     copy->parent_ = parent;
@@ -265,7 +265,7 @@ void World::LoadScene(const GameObject& sceneTemplate) {
 
     std::vector<const GameObject*> sources;
     for (auto& c : sceneTemplate.children_) sources.push_back(c.get());
-    ObjectCopier copier(*this);
+    ObjectCopier copier(this);
     auto copies = copier.Copy(sources);
     std::vector<GameObject*> added;
     for (auto& c : copies) {

@@ -127,3 +127,29 @@ TEST_F(Templates, LookupsByNamePathTypeAndTag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Templates, ANestedTemplateIsCopiedInAndItsInnerReferencesFollow) {
+    engine::WorldSettings settings;
+    settings.contentRoot = STILLFIRE_TEST_FIXTURES "/content";
+    engine::World fixtures(settings);
+    auto scene = engine::TemplateLoader::FromText(
+        R"({"name":"Scene","children":[{"name":"Crate","template":"Nested/Box","position":[4,0,0],
+            "children":[{"name":"Lid"}],
+            "components":[{"type":"Recorder","label":"extra","target":{"ref":"Crate/Lid"}}]}]})",
+        "prefabs/Scene.json", fixtures.resources());
+    ASSERT_TRUE(scene.ok()) << scene.error();
+    const GameObject* crate = (*scene)->Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    std::vector<Recorder*> recorders;
+    crate->GetComponentsInChildren<Recorder>(recorders, true);
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0]->label, "box") << "the nested template's component comes first";
+    EXPECT_EQ(recorders[0]->value, 2);
+    EXPECT_EQ(recorders[1]->target.get(), crate->Find("Lid"));
+    EXPECT_EQ(crate->transform().localPosition(), glm::vec3(4, 0, 0));
+    EXPECT_TRUE(Recorder::Log().empty());
+}
+
+}  // namespace
