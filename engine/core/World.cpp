@@ -77,21 +77,16 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
-    ObjectCopier copier(this);
-    auto copies = copier.Copy({&source});
-    GameObject* copy = copies.front().get();
-    copy->parent_ = parent;
-    if (parent)
-        parent->children_.push_back(std::move(copies.front()));
-    else
-        roots_.push_back(std::move(copies.front()));
-    CreateAndShow(*copy);
-    return copy;
+    return CopyAndShow(source, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject& source, GameObject* parent, const glm::vec3& position,
                                const glm::quat& rotation) {
-    // Placed before it is shown, so its creation callbacks see where it stands.
+    return CopyAndShow(source, parent, &position, &rotation);
+}
+
+GameObject* World::CopyAndShow(const GameObject& source, GameObject* parent, const glm::vec3* position,
+                               const glm::quat* rotation) {
     ObjectCopier copier(this);
     auto copies = copier.Copy({&source});
     GameObject* copy = copies.front().get();
@@ -100,8 +95,9 @@ GameObject* World::Instantiate(const GameObject& source, GameObject* parent, con
         parent->children_.push_back(std::move(copies.front()));
     else
         roots_.push_back(std::move(copies.front()));
-    copy->transform().SetPosition(position);
-    copy->transform().SetRotation(rotation);
+    // Placed before it is shown, so its creation callbacks see where it stands.
+    if (position) copy->transform().SetPosition(*position);
+    if (rotation) copy->transform().SetRotation(*rotation);
     CreateAndShow(*copy);
     return copy;
 }

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Expected.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -99,6 +102,8 @@ private:
 
     void ShowComponent(Component& c);
     void HideComponent(Component& c);
+    GameObject* CopyAndShow(const GameObject& source, GameObject* parent, const glm::vec3* position,
+                            const glm::quat* rotation);
     void CreateAndShow(GameObject& root);
     void RunActivation(const std::vector<GameObject*>& changed, bool active);
     void FlushDestroyed();

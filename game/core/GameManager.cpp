@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
+#include "game/core/TableLoading.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
 #include "game/player/SkinController.h"
@@ -21,23 +22,6 @@ const bool registered = engine::RegisterComponent<GameManager>("GameManager")
                             .Field("gunAnimtors", &GameManager::gunAnimtors)
                             .Method("UnLockAll", &GameManager::UnLockAll);
 
-// Loads one text table and parses it; a bad table stops the start-up with its message.
-template <class Table, class Parse>
-bool LoadTable(const char* name, Table& out, Parse parse) {
-    engine::World& world = engine::World::Current();
-    auto text = world.resources().LoadText(name);
-    if (!text) {
-        world.RequestQuit(1, text.error());
-        return false;
-    }
-    auto parsed = parse(*text);
-    if (!parsed) {
-        world.RequestQuit(1, parsed.error());
-        return false;
-    }
-    out = std::move(*parsed);
-    return true;
-}
 }  // namespace
 
 GameManager& GameManager::GetInstance() {
@@ -47,9 +31,9 @@ GameManager& GameManager::GetInstance() {
 
 void GameManager::OnCreate() {
     instance = this;
-    if (!LoadTable("GunData", allGunData, ParseGunTable)) return;
-    if (!LoadTable("HeadData", allHeadData, ParseHeadTable)) return;
-    if (!LoadTable("BodyData", allBodyData, ParseBodyTable)) return;
+    if (!LoadTableOrQuit("GunData", allGunData, ParseGunTable)) return;
+    if (!LoadTableOrQuit("HeadData", allHeadData, ParseHeadTable)) return;
+    if (!LoadTableOrQuit("BodyData", allBodyData, ParseBodyTable)) return;
 
     GameData& data = GameData::GetInstance();
     data.SetMiniLevelNum(0);  // every start of the game begins at the level's first mini level

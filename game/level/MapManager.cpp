@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/core/TableLoading.h"
 
 namespace game {
 
@@ -26,18 +27,7 @@ MapManager& MapManager::GetInstance() {
 
 void MapManager::OnCreate() {
     instance = this;
-    engine::World& world = engine::World::Current();
-    auto text = world.resources().LoadText("LevelData");
-    if (!text) {
-        world.RequestQuit(1, text.error());
-        return;
-    }
-    auto table = ParseLevelTable(*text);
-    if (!table) {
-        world.RequestQuit(1, table.error());
-        return;
-    }
-    allLevelData = std::move(*table);
+    LoadTableOrQuit("LevelData", allLevelData, ParseLevelTable);
 }
 
 void MapManager::OnFirstFrame() { CreateLevelScene(); }
