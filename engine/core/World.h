@@ -26,6 +26,9 @@ class WorldSystem;
 class KeyValueStore;
 class AudioDevice;
 class SequenceScheduler;
+class PhysicsWorld;
+class NavigationWorld;
+class AnimationSystem;
 
 struct WorldSettings {
     std::filesystem::path contentRoot;
@@ -55,6 +58,14 @@ public:
     void SetStore(KeyValueStore* store) { store_ = store; }
     AudioDevice* audio() const { return audio_; }
     void SetAudio(AudioDevice* audio) { audio_ = audio; }
+    // The simulation modules, each made by whoever made the World and registered here by its
+    // own constructor; nullptr when a test or tool runs without one.
+    PhysicsWorld* physics() const { return physics_; }
+    void SetPhysics(PhysicsWorld* physics) { physics_ = physics; }
+    NavigationWorld* navigation() const { return navigation_; }
+    void SetNavigation(NavigationWorld* navigation) { navigation_ = navigation; }
+    AnimationSystem* animation() const { return animation_; }
+    void SetAnimation(AnimationSystem* animation) { animation_ = animation; }
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
 
@@ -123,6 +134,9 @@ private:
     Resources resources_;
     KeyValueStore* store_ = nullptr;
     AudioDevice* audio_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
+    NavigationWorld* navigation_ = nullptr;
+    AnimationSystem* animation_ = nullptr;
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> live_;          // shown components, in order of showing
