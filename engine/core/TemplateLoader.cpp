@@ -53,13 +53,21 @@ Status ReadVec3(const nlohmann::json& j, const char* member, glm::vec3& out, Loa
     return Ok();
 }
 
-Status ReadComponent(GameObject& object, const nlohmann::json& j, LoadContext& ctx) {
+// On an object made from a nested template, a component entry whose type that template
+// already put on the object sets fields of that component (an enemy of a level map takes its
+// kind's template and overrides speeds and patrol); otherwise the entry adds a component.
+Status ReadComponent(GameObject& object, const nlohmann::json& j, LoadContext& ctx, bool fromNestedTemplate) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         return ctx.Fail("has a component without a \"type\" string");
     const std::string typeName = j["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::Get().Find(typeName);
     if (!type) return ctx.Fail("has a component of unknown type \"" + typeName + "\"");
-    std::unique_ptr<Component> component = type->create();
+    Component* existing = nullptr;
+    if (fromNestedTemplate)
+        for (size_t i = 0; i < object.componentCount() && !existing; ++i)
+            if (object.component(i)->type() == type) existing = object.component(i);
+    std::unique_ptr<Component> created = existing ? nullptr : type->create();
+    Component* component = existing ? existing : created.get();
     ctx.componentName = typeName;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type") continue;
@@ -76,7 +84,7 @@ Status ReadComponent(GameObject& object, const nlohmann::json& j, LoadContext& c
         ctx.fieldName.clear();
     }
     ctx.componentName.clear();
-    object.AddComponent(std::move(component));
+    if (created) object.AddComponent(std::move(created));
     return Ok();
 }
 
@@ -130,7 +138,7 @@ Status ReadObject(GameObject& object, const nlohmann::json& j, LoadContext& ctx)
     if (j.contains("components")) {
         if (!j["components"].is_array()) return ctx.Fail("member \"components\" must be an array");
         for (const auto& c : j["components"])
-            if (Status s = ReadComponent(object, c, ctx); !s) return s;
+            if (Status s = ReadComponent(object, c, ctx, j.contains("template")); !s) return s;
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) return ctx.Fail("member \"children\" must be an array");

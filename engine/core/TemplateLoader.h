@@ -7,7 +7,8 @@
 //     "children": [ { "name": "Model" } ] }
 //
 // Every member but "name" is optional. {"name": "X", "template": "Path"} makes the object a
-// copy of another template first; the other members add to it. Component members other than "type" are fields of its
+// copy of another template first; the other members add to it (a component entry of a type
+// that template already has sets fields of that component instead of adding a second one). Component members other than "type" are fields of its
 // registered type; {"ref": "a/b"} points at an object of the same template by path from its
 // root ("." is the root), {"ref": "a/b", "component": "Animator"} at a component there, and
 // {"template": "Common/RayLine"} at another template. Errors name the file, the object path,

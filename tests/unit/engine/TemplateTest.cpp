@@ -130,7 +130,7 @@ TEST_F(Templates, LookupsByNamePathTypeAndTag) {
 
 namespace {
 
-TEST_F(Templates, ANestedTemplateIsCopiedInAndItsInnerReferencesFollow) {
+TEST_F(Templates, ANestedTemplateIsCopiedInAndItsComponentsTakeTheFieldsGivenOnTop) {
     engine::WorldSettings settings;
     settings.contentRoot = STILLFIRE_TEST_FIXTURES "/content";
     engine::World fixtures(settings);
@@ -144,10 +144,10 @@ TEST_F(Templates, ANestedTemplateIsCopiedInAndItsInnerReferencesFollow) {
     ASSERT_NE(crate, nullptr);
     std::vector<Recorder*> recorders;
     crate->GetComponentsInChildren<Recorder>(recorders, true);
-    ASSERT_EQ(recorders.size(), 2u);
-    EXPECT_EQ(recorders[0]->label, "box") << "the nested template's component comes first";
-    EXPECT_EQ(recorders[0]->value, 2);
-    EXPECT_EQ(recorders[1]->target.get(), crate->Find("Lid"));
+    ASSERT_EQ(recorders.size(), 1u) << "an entry of a type the nested template has edits that component";
+    EXPECT_EQ(recorders[0]->label, "extra");
+    EXPECT_EQ(recorders[0]->value, 2) << "fields not given keep the nested template's values";
+    EXPECT_EQ(recorders[0]->target.get(), crate->Find("Lid"));
     EXPECT_EQ(crate->transform().localPosition(), glm::vec3(4, 0, 0));
     EXPECT_TRUE(Recorder::Log().empty());
 }
