@@ -163,19 +163,23 @@ std::vector<std::string> CheckLevelMap(const LevelMap& map, int levelNum, bool l
 }
 
 std::vector<std::string> CheckLevelMaps(const std::filesystem::path& contentRoot) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> faults;
-    const fs::path tablePath = contentRoot / "data" / "LevelData.json";
+    const std::filesystem::path tablePath = contentRoot / "data" / "LevelData.json";
     bool read = false;
     const std::string tableText = engine::ReadFileOrEmpty(tablePath, &read);
     if (!read) return {tablePath.generic_string() + ": cannot read the level table"};
     auto table = ParseLevelTable(tableText);
     if (!table) return {tablePath.generic_string() + ": " + table.error()};
+    return CheckLevelMaps(contentRoot, *table);
+}
 
+std::vector<std::string> CheckLevelMaps(const std::filesystem::path& contentRoot, const LevelTable& table) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> faults;
+    bool read = false;
     std::set<std::string> expected;
     for (int n = 0; n < LevelRowCount; ++n) {
-        const auto row = table->find(LevelRowKey(n));
-        if (row == table->end()) continue;  // the table's own parser refuses a missing row
+        const auto row = table.find(LevelRowKey(n));
+        if (row == table.end()) continue;  // the table's own parser refuses a missing row
         const int count = static_cast<int>(row->second.MiniLevel.size());
         for (int m = 0; m < count; ++m) {
             const std::string name = "Level" + std::to_string(n) + "_" + std::to_string(m);

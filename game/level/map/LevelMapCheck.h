@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/DataTables.h"
 #include "game/level/map/LevelMap.h"
 
 namespace game {
@@ -22,7 +23,9 @@ constexpr float PlayableHalfWidth = 14.0f;  // walkable floor stays within x in 
 // The rules on one parsed map; `lastOfLevel` says whether it ends its level.
 std::vector<std::string> CheckLevelMap(const LevelMap& map, int levelNum, bool lastOfLevel);
 
-// Every map under <contentRoot>/levels against the table <contentRoot>/data/LevelData.json.
+// Every map under <contentRoot>/levels against the table <contentRoot>/data/LevelData.json,
+// or against the table given.
 std::vector<std::string> CheckLevelMaps(const std::filesystem::path& contentRoot);
+std::vector<std::string> CheckLevelMaps(const std::filesystem::path& contentRoot, const LevelTable& table);
 
 }  // namespace game
