@@ -85,6 +85,7 @@ class Room:
         self.doors_far = []       # (c0, c1) of the doors in its far and near walls
         self.doors_near = []
         self.passage = None
+        self.marks = set()        # cells of its enemies and patrol points
 
     def cells(self):
         for r in range(self.r0, self.r1 + 1):
@@ -506,6 +507,7 @@ def populate(rnd, m, rooms, level, mini, boss):
             counts[e.kind] = counts.get(e.kind, 0) + 1
             e.settings = settings_for(rnd, e, room)
             points += len(e.points)
+            room.marks.update([e.cell] + e.points)
             enemies.append(e)
             placed += 1
     introduce(rnd, enemies, level, mini)
@@ -563,7 +565,8 @@ def add_cover(rnd, m, room):
                 ring = [(a + dc, b + dr) for a, b in spot for dc in (-1, 0, 1) for dr in (-1, 0, 1)]
                 if all(free(m, room, a, b, margin=1) for a, b in spot) and \
                         all(m.get(a, b) in ".+-" or (a, b) in spot for a, b in ring) and \
-                        not any(m.get(a, b) in "+-" for a, b in ring if (a, b) not in spot):
+                        not any(m.get(a, b) in "+-" for a, b in ring if (a, b) not in spot) and \
+                        not any(p in room.marks for p in ring):
                     for a, b in spot:
                         m.set(a, b, ch)
                         room.reserved.add((a, b))
@@ -624,6 +627,16 @@ def reachable(m):
     return seen, level
 
 
+def squeezed(m, spots):
+    """A spot with something solid on both sides: the eroded navmesh leaves it no room."""
+    for c, r in spots:
+        solid = "#~+-." if near(m, c, r, "=") else "#~+-="  # on the dock, its edge is a drop
+        blocked = [m.get(c + dc, r + dr) in solid for dc, dr in ((-1, 0), (1, 0), (0, -1), (0, 1))]
+        if (blocked[0] and blocked[1]) or (blocked[2] and blocked[3]):
+            return True
+    return False
+
+
 def settle_levels(m):
     """Standing cells that touch the dock take its height; refuse a map where one touches both."""
     for r in range(m.rows):
@@ -660,7 +673,7 @@ def write_map(level, mini, last, out):
         seen, level_of = reachable(m)
         spots = [e.cell for e in enemies] + [p for e in enemies for p in e.points]
         end_ok = last or any(m.get(c, r) == "*" and (c, r) in seen for c, r in level_of)
-        if not end_ok or not all(p in seen for p in spots):
+        if not end_ok or not all(p in seen for p in spots) or squeezed(m, spots):
             continue
         if len({p for e in enemies for p in e.points}) > MAX_POINTS or len(enemies) > len(MARKS):
             continue

@@ -76,9 +76,13 @@ void CheckSpot(const LevelMap& map, glm::vec2 at, bool raised, int line, const s
             }
         }
     const int c = cell->column, r = cell->row;
-    if (!WalkableAt(map, c + 1, r, raised) && !WalkableAt(map, c - 1, r, raised) && !WalkableAt(map, c, r + 1, raised) &&
-        !WalkableAt(map, c, r - 1, raised))
+    const bool left = WalkableAt(map, c - 1, r, raised), right = WalkableAt(map, c + 1, r, raised);
+    const bool far = WalkableAt(map, c, r - 1, raised), near = WalkableAt(map, c, r + 1, raised);
+    if (!left && !right && !far && !near)
         faults.push_back(Fault(map, line, who + " is walled in: no floor beside it leads anywhere"));
+    else if ((!left && !right) || (!far && !near))
+        // A gap one cell wide keeps a sliver of 0.2 once both sides are eroded by 0.4.
+        faults.push_back(Fault(map, line, who + " is squeezed into a gap one cell wide, which the navmesh closes"));
 }
 
 void CheckLiftDoor(const LevelMap& map, CellPos block, bool start, std::vector<std::string>& faults) {

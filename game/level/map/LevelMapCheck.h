@@ -3,8 +3,8 @@
 // on its own, they hold the maps to the level table and to what play needs: every mini level
 // of levels 0..16 has a map that parses; the last of each level ends without an end lift and
 // every other has one; the lifts open onto floor; enemies and patrol points stand on walkable
-// floor at least 0.5 from walls, cover and edges (the navmesh is eroded by the agents' radius
-// and would strand them); every map has enemies, every boss room a boss, the guide level's
+// floor at least 0.5 from walls, cover and edges and not in a gap one cell wide (the navmesh is
+// eroded by the agents' radius and would strand them there); every map has enemies, every boss room a boss, the guide level's
 // first map its two hints; ramps are not too steep; the walkable area stays within the band
 // the camera follows. Each fault reads "file:line: message"; nothing is printed.
 #include <filesystem>

@@ -8,17 +8,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/Layers.h"
 #include "game/level/map/LevelMap.h"
 
 namespace game {
-
-// Physics layers of the pieces (the game's fixed layer numbers).
-constexpr int DefaultLayer = 0;
-constexpr int WallLayer = 10;
-constexpr int CoverLayer = 11;
-constexpr int AirWallLayer = 12;
-constexpr int SlopeLayer = 14;
-constexpr int GroundLayer = 16;
 
 constexpr float FloorThickness = 1.0f;
 constexpr float RampThickness = 0.5f;
@@ -26,7 +19,7 @@ constexpr float NoiseZoneHeight = 2.0f;
 
 struct MapBox {
     std::string name;  // "Floor_1", "Platform_1", "Ramp_1", "Wall_1", "Crate_1", "LowWall_1", ...
-    int layer = DefaultLayer;
+    int layer = engine::Layer::Default;
     glm::vec3 position{0.0f};  // of the object
     glm::vec3 rotation{0.0f};  // Euler degrees (ramps are tilted)
     glm::vec3 center{0.0f};    // of the box, from the object

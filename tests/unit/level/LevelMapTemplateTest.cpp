@@ -199,3 +199,30 @@ TEST(LevelMapTemplate, AMapWithoutEndLiftOrHintsHasNeither) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through Resources: a map that fails to parse or to load names its file and yields no template.
+TEST(LevelMapLoader, FailuresNameTheMapFileAndLeaveNoTemplate) {
+    engine::WorldSettings settings;
+    settings.contentRoot = STILLFIRE_TEST_FIXTURES "/levels/loader";
+    engine::World world(settings);
+    game::RegisterLevelMapLoader(world.resources());
+    struct Case {
+        const char* path;
+        std::string error;  // the message starts with this
+    };
+    const Case cases[] = {
+        {"LevelScene/Level0_0", "loader/levels/Level0_0.map:2: unknown map character '?' at column 2"},
+        {"LevelScene/Level0_1", "loader/levels/Level0_1.map: object \"EnemyParent/Pistol_1\" template \"Enemies/Pistol\""},
+        {"LevelScene/Level0_2", "template \"LevelScene/Level0_2\": resource \"levels/Level0_2.map\" not found"},
+    };
+    for (const Case& c : cases)
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto t = world.resources().LoadTemplate(c.path);
+            ASSERT_FALSE(t.ok()) << c.path << " attempt " << attempt;
+            EXPECT_EQ(t.error().substr(0, c.error.size()), c.error) << "got: " << t.error();
+        }
+}
+
+}  // namespace
