@@ -1,0 +1,213 @@
+#include "engine/navigation/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/navigation/NavSurface.h"
+#include "engine/navigation/NavTileBuilder.h"
+
+namespace engine {
+
+struct NavMesh::Detour {
+    static constexpr int kMaxSearchNodes = 2048;
+    static constexpr int kMaxVisited = 16;
+
+    ~Detour() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    NavSurface surface;
+    // Scratch for the queries, kept so that a query allocates nothing.
+    std::array<dtPolyRef, kMaxPathPolys> path{};
+    std::array<float, kMaxCorners * 3> straight{};
+    std::array<dtPolyRef, kMaxVisited> visited{};
+    std::vector<glm::vec3> corners;  // for the queries that only measure a path
+};
+
+namespace {
+
+const float* Ptr(const glm::vec3& v) { return &v.x; }
+
+std::atomic<uint64_t> gNextMeshId{1};
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string Describe(const glm::vec3& v) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "(%g, %g, %g)", v.x, v.y, v.z);
+    return text;
+}
+
+Status CheckSettings(const NavBuildSettings& s) {
+    auto bad = [](const char* member, float value, const char* rule) {
+        return Error{std::string("navmesh: settings.") + member + " " + rule + " (got " + std::to_string(value) + ")"};
+    };
+    if (!(s.cellSize > 0)) return bad("cellSize", s.cellSize, "must be positive");
+    if (!(s.cellHeight > 0)) return bad("cellHeight", s.cellHeight, "must be positive");
+    if (!(s.agentRadius >= 0)) return bad("agentRadius", s.agentRadius, "must not be negative");
+    if (!(s.agentHeight >= 3 * s.cellHeight)) return bad("agentHeight", s.agentHeight, "must be at least 3 cell heights");
+    if (!(s.agentMaxClimb >= 0)) return bad("agentMaxClimb", s.agentMaxClimb, "must not be negative");
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
+        return bad("agentMaxSlope", s.agentMaxSlope, "must be in [0, 90) degrees");
+    if (!(s.agentRadius / s.cellSize < 250)) return bad("agentRadius", s.agentRadius, "must be under 250 cells");
+    return Ok();
+}
+
+Status CheckBoxes(std::span<const NavBox> boxes) {
+    bool anyWalkable = false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const NavBox& b = boxes[i];
+        const std::string where = "navmesh: box " + std::to_string(i) +
+                                  (b.area == NavArea::Walkable ? " (walkable)" : " (obstacle)") + ": ";
+        if (!Finite(b.center)) return Error{where + "center is not finite " + Describe(b.center)};
+        if (!Finite(b.halfExtents) || !(b.halfExtents.x > 0 && b.halfExtents.y > 0 && b.halfExtents.z > 0))
+            return Error{where + "halfExtents must be positive " + Describe(b.halfExtents)};
+        const float len = glm::length(glm::vec4(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w));
+        if (!std::isfinite(len) || len < 1e-6f) return Error{where + "rotation is not a rotation"};
+        if (b.area != NavArea::Walkable && b.area != NavArea::Obstacle) return Error{where + "area is unknown"};
+        anyWalkable = anyWalkable || b.area == NavArea::Walkable;
+    }
+    if (!anyWalkable) return Error{"navmesh: no walkable box among the " + std::to_string(boxes.size()) + " boxes"};
+    return Ok();
+}
+
+}  // namespace
+
+NavMesh::NavMesh(std::unique_ptr<Detour> detour, const NavBuildSettings& settings)
+    : detour_(std::move(detour)), settings_(settings), id_(gNextMeshId.fetch_add(1)) {}
+
+NavMesh::~NavMesh() = default;
+
+Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes, const NavBuildSettings& settings) {
+    if (Status s = CheckSettings(settings); !s) return Error{s.error()};
+    if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
+    auto tile = BuildNavTile(boxes, settings);
+    if (!tile) return Error{tile.error()};
+
+    auto detour = std::make_unique<Detour>();
+    detour->mesh = dtAllocNavMesh();
+    detour->query = dtAllocNavMeshQuery();
+    detour->corners.reserve(kMaxCorners);
+    detour->surface = NavSurface(boxes, settings.agentMaxSlope, settings.agentMaxClimb + settings.cellHeight);
+    if (!detour->mesh || !detour->query) return Error{"navmesh: out of memory"};
+    const int size = tile->size();
+    // On success the mesh owns (and frees) the tile's bytes.
+    unsigned char* data = tile->Release();
+    if (dtStatusFailed(detour->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return Error{"navmesh: the navigation data did not load"};
+    }
+    if (dtStatusFailed(detour->query->init(detour->mesh, Detour::kMaxSearchNodes)))
+        return Error{"navmesh: the path search did not start"};
+    return std::unique_ptr<NavMesh>(new NavMesh(std::move(detour), settings));
+}
+
+bool NavMesh::Locate(const glm::vec3& p, const glm::vec3& halfExtents, NavLocation& out) const {
+    dtPolyRef ref = 0;
+    glm::vec3 nearest = p;
+    const dtStatus status = detour_->query->findNearestPoly(Ptr(p), Ptr(halfExtents), &detour_->filter, &ref, &nearest.x);
+    if (dtStatusFailed(status) || ref == 0) return false;
+    out.poly = ref;
+    out.position = nearest;
+    out.position.y = detour_->surface.HeightAt(nearest.x, nearest.z, nearest.y);
+    return true;
+}
+
+bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+    NavLocation start;
+    if (!Locate(from, kSnapHalfExtents, start)) {
+        corners.clear();
+        return false;
+    }
+    return FindPath(start, to, corners);
+}
+
+bool NavMesh::FindPath(const NavLocation& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    NavLocation end;
+    if (from.poly == 0 || !Locate(to, kSnapHalfExtents, end)) return false;
+    Detour& d = *detour_;
+    int polyCount = 0;
+    const dtStatus found = d.query->findPath(from.poly, end.poly, Ptr(from.position), Ptr(end.position), &d.filter,
+                                             d.path.data(), &polyCount, kMaxPathPolys);
+    // A partial path stops at the polygon nearest the goal: for the game that is no path.
+    if (dtStatusFailed(found) || (found & (DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL)) || polyCount == 0 ||
+        d.path[polyCount - 1] != end.poly)
+        return false;
+    int cornerCount = 0;
+    const dtStatus straight = d.query->findStraightPath(Ptr(from.position), Ptr(end.position), d.path.data(),
+                                                        polyCount, d.straight.data(), nullptr, nullptr, &cornerCount,
+                                                        kMaxCorners);
+    if (dtStatusFailed(straight) || (straight & DT_BUFFER_TOO_SMALL) || cornerCount == 0) return false;
+    for (int i = 0; i < cornerCount; ++i) {
+        const float* c = &d.straight[i * 3];
+        corners.emplace_back(c[0], d.surface.HeightAt(c[0], c[2], c[1]), c[2]);
+    }
+    return true;
+}
+
+bool NavMesh::SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3& onMesh) const {
+    if (!(maxDistance >= 0)) return false;
+    NavLocation at;
+    if (!Locate(p, glm::vec3(maxDistance), at) || glm::distance(at.position, p) > maxDistance) return false;
+    onMesh = at.position;
+    return true;
+}
+
+bool NavMesh::IsReachable(const glm::vec3& from, const glm::vec3& to, float tolerance) const {
+    std::vector<glm::vec3>& corners = detour_->corners;
+    return FindPath(from, to, corners) && glm::distance(corners.back(), to) <= tolerance;
+}
+
+float NavMesh::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+    std::vector<glm::vec3>& corners = detour_->corners;
+    if (!FindPath(from, to, corners)) return -1.0f;
+    float length = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+NavLocation NavMesh::MoveAlongSurface(const NavLocation& from, const glm::vec3& to) const {
+    if (from.poly == 0) return from;
+    Detour& d = *detour_;
+    NavLocation out;
+    int visited = 0;
+    const dtStatus moved = d.query->moveAlongSurface(from.poly, Ptr(from.position), Ptr(to), &d.filter,
+                                                     &out.position.x, d.visited.data(), &visited, Detour::kMaxVisited);
+    if (dtStatusFailed(moved) || visited == 0) return from;
+    out.poly = d.visited[visited - 1];
+    // The slide keeps the start's height: take the mesh height where it ended, then the floor's.
+    float height = 0.0f;
+    if (dtStatusSucceed(d.query->getPolyHeight(out.poly, Ptr(out.position), &height))) {
+        out.position.y = height;
+    } else {
+        glm::vec3 closest = out.position;
+        bool over = false;
+        if (dtStatusSucceed(d.query->closestPointOnPoly(out.poly, Ptr(out.position), &closest.x, &over)))
+            out.position = closest;
+    }
+    out.position.y = d.surface.HeightAt(out.position.x, out.position.z, out.position.y);
+    return out;
+}
+
+int NavMesh::polygonCount() const {
+    const dtNavMesh& mesh = *detour_->mesh;
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+}  // namespace engine

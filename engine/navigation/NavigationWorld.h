@@ -1,0 +1,43 @@
+#pragma once
+// The navigation module of a World: it holds the navmesh of the mini level being played and,
+// once per physics step (game time), moves every shown NavMeshAgent along its path. Agents stop
+// while the game is paused and slow down with it, since no step runs or fewer steps run.
+#include <memory>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace engine {
+
+class NavMeshAgent;
+class World;
+
+class NavigationWorld : public WorldSystem {
+public:
+    // Registers itself with the world (as a system and as its navigation); the destructor
+    // undoes both. Agents already shown in the world join at once.
+    explicit NavigationWorld(World& world);
+    ~NavigationWorld() override;
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    // Replaces the mini level's mesh (nullptr clears it). Agents with a path re-plan on the new
+    // mesh at their next step, or drop the path when there is no way or no mesh.
+    void SetNavMesh(std::unique_ptr<NavMesh> mesh);
+    const NavMesh* navMesh() const { return mesh_.get(); }
+
+    void Step(World&, float stepSeconds) override;
+
+    // Agents join while they are shown (active and enabled) and leave when hidden.
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    size_t agentCount() const { return agents_.size(); }
+
+private:
+    World& world_;
+    std::unique_ptr<NavMesh> mesh_;
+    std::vector<NavMeshAgent*> agents_;  // in the order they were shown
+};
+
+}  // namespace engine
