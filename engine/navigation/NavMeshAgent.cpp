@@ -33,18 +33,26 @@ const NavMesh* NavMeshAgent::CurrentMesh() const {
     return nav ? nav->navMesh() : nullptr;
 }
 
-bool NavMeshAgent::FindOnMesh(const NavMesh& mesh, NavLocation& out) const {
+bool NavMeshAgent::StandsWhereItWasPut(const NavMesh& mesh) const {
     const glm::vec3 p = transform().position();
-    if (atMesh_ == mesh.id() && at_.poly != 0 && glm::dot(p - at_.position, p - at_.position) < kSamePlaceSq) {
+    return atMesh_ == mesh.id() && at_.poly != 0 && glm::dot(p - at_.position, p - at_.position) < kSamePlaceSq;
+}
+
+bool NavMeshAgent::FindOnMesh(const NavMesh& mesh, NavLocation& out) const {
+    if (StandsWhereItWasPut(mesh)) {
         out = at_;
         return true;
     }
+    const glm::vec3 p = transform().position();
     const float reach = std::max(radius, 0.0f) + mesh.settings().agentRadius;
     return mesh.Locate(p, glm::vec3(reach, NavMesh::kSnapHalfExtents.y, reach), out);
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     const NavMesh* mesh = CurrentMesh();
+    // Patrols ask for the same point every step: while the agent is on its path the path stands.
+    if (hasPath_ && mesh && target == destination_ && pathMesh_ == mesh->id() && StandsWhereItWasPut(*mesh))
+        return true;
     NavLocation from;
     if (corners_.capacity() < NavMesh::kMaxCorners) corners_.reserve(NavMesh::kMaxCorners);
     if (!mesh || !FindOnMesh(*mesh, from) || !mesh->FindPath(from, target, corners_)) {

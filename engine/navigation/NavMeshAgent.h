@@ -74,6 +74,7 @@ private:
     };
     Move Plan(const NavMesh& mesh, const NavLocation& from, float stepSeconds) const;
     bool FindOnMesh(const NavMesh& mesh, NavLocation& out) const;
+    bool StandsWhereItWasPut(const NavMesh& mesh) const;
     const NavMesh* CurrentMesh() const;
     float RemainingFrom(const glm::vec3& p, size_t corner) const;
     float StopGap() const;

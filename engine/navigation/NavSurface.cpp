@@ -27,18 +27,16 @@ NavSurface::NavSurface(std::span<const NavBox> boxes, float maxSlopeDegrees, flo
 
 float NavSurface::HeightAt(float x, float z, float meshY) const {
     constexpr float kEdge = 1e-3f;  // points on a seam between two slabs belong to both
-    float best = meshY, bestGap = tolerance_;
+    // Of the faces near the mesh, the highest is the one on top (a floor slab runs on under a
+    // ramp's foot and under a platform).
+    float best = -INFINITY;
     for (const Face& f : faces_) {
         const float y = f.center.y - (f.normal.x * (x - f.center.x) + f.normal.z * (z - f.center.z)) / f.normal.y;
+        if (std::abs(y - meshY) > tolerance_ || y <= best) continue;
         const glm::vec3 d = glm::vec3(x, y, z) - f.center;
         if (std::abs(glm::dot(d, f.u)) > f.halfU + kEdge || std::abs(glm::dot(d, f.v)) > f.halfV + kEdge) continue;
-        const float gap = std::abs(y - meshY);
-        if (gap <= bestGap) {
-            best = y;
-            bestGap = gap;
-        }
+        best = y;
     }
-    return best;
+    return best == -INFINITY ? meshY : best;
 }
-
 }  // namespace engine

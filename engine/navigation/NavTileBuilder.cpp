@@ -116,6 +116,42 @@ int FootprintOf(const BoxCorners& c, std::array<float, 24>& out) {
     return count;
 }
 
+// Whether the box's axes lie along the world's (any quarter turns), so it covers whole cells
+// between its bounds.
+bool AxisAligned(const NavBox& box) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(box.rotation));
+    for (int c = 0; c < 3; ++c)
+        if (std::max({std::abs(m[c].x), std::abs(m[c].y), std::abs(m[c].z)}) < 1.0f - 1e-5f) return false;
+    return true;
+}
+
+// An upright box fills every cell under its footprint from its bottom to its top: one span per
+// cell, far cheaper than clipping its twelve triangles cell by cell (large floor slabs are most
+// of a level). A walkable one is walkable on top, as its top face would be.
+bool AddUprightBox(rcContext& ctx, rcHeightfield& hf, const BoxCorners& c, unsigned char area, int mergeThreshold) {
+    float lo[3] = {c[0], c[1], c[2]}, hi[3] = {c[0], c[1], c[2]};
+    for (int i = 1; i < 8; ++i)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], c[i * 3 + a]);
+            hi[a] = std::max(hi[a], c[i * 3 + a]);
+        }
+    // A box edge on a cell boundary does not reach into the next cell.
+    constexpr float kInside = 1e-4f;
+    const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+    const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - hf.bmin[0]) * ics + kInside)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::ceil((hi[0] - hf.bmin[0]) * ics - kInside)) - 1);
+    const int z0 = std::max(0, static_cast<int>(std::floor((lo[2] - hf.bmin[2]) * ics + kInside)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::ceil((hi[2] - hf.bmin[2]) * ics - kInside)) - 1);
+    const int smin = std::clamp(static_cast<int>(std::floor((lo[1] - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT - 1);
+    const int smax = std::clamp(static_cast<int>(std::ceil((hi[1] - hf.bmin[1]) * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
+                           mergeThreshold))
+                return false;
+    return true;
+}
+
 Error StageFailed(const char* stage, const BuildContext& ctx) {
     std::string message = std::string("navmesh: ") + stage + " failed";
     if (!ctx.lastError.empty()) message += ": " + ctx.lastError;
@@ -171,6 +207,12 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
     for (NavArea pass : {NavArea::Walkable, NavArea::Obstacle}) {
         for (size_t b = 0; b < boxes.size(); ++b) {
             if (boxes[b].area != pass) continue;
+            if (AxisAligned(boxes[b])) {
+                const unsigned char area = pass == NavArea::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+                if (!AddUprightBox(ctx, *solid, corners[b], area, walkableClimb))
+                    return StageFailed("rasterising the boxes", ctx);
+                continue;
+            }
             const std::array<int, 36> tris = TrianglesOf(corners[b], boxes[b].center);
             unsigned char areas[12] = {};
             if (pass == NavArea::Walkable)
@@ -180,7 +222,8 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
         }
     }
 
-    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
+    // Edges of drops (platform rims) and floor with no headroom (under a ramp) are no floor.
+    // Low obstacles are not let back in as steps: every obstacle is marked off below.
     rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
 
