@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
+#include "game/core/GameWorld.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ int RunGame(const RunOptions& options) {
     int exitCode = 0;
     {
         engine::World world(settings);
+        game::GameWorld modules(world);
         world.SetStore(store->get());
         if (audio) world.SetAudio(audio->get());
         game::GameData::ResetInstance();

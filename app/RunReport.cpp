@@ -17,8 +17,9 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
     game::GameManager* gm = game::GameManager::instance;
     r["levelsWon"] = gm ? gm->levelsWonThisRun : 0;
     r["miniLevelsCleared"] = gm ? gm->miniLevelsClearedThisRun : 0;
-    // PENDING: deaths, revivals and coins picked up join the report with the soldier, the
-    // fail screen and the coins (soldier, level-flow and screens issues).
+    r["coinsPickedUp"] = gm ? gm->coinsPickedUpThisRun : 0;
+    // PENDING: deaths and revivals join the report with the soldier and the fail screen
+    // (soldier and screens issues).
 
     nlohmann::ordered_json state;
     if (gm) {

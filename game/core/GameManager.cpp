@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -96,8 +97,7 @@ void GameManager::ChangePlayerAnimatorController(int index) {
     engine::GameObject* player = Player.get();
     engine::GameObject* model = player ? player->Find("Model") : nullptr;
     if (!model || index < 0 || index >= static_cast<int>(gunAnimtors.size())) return;
-    // PENDING: the character's "Model" gets the controller gunAnimtors[index] once the
-    // animation module exists; until then the soldier has no animator to swap.
+    if (auto* anim = model->GetComponent<engine::Animator>()) anim->SetController(gunAnimtors[static_cast<size_t>(index)]);
 }
 
 void GameManager::UnLockAll() {

@@ -30,8 +30,7 @@ public:
     GameState gameState = GameState::Ready;
     ReturnState returnState = ReturnState::ReturnStart;
     // One animation controller per gun type, indexed by the gun's value.
-    // PENDING: these are controller resource paths until the animation module arrives with
-    // the level-flow issue; then they become the character's real controllers.
+    // The controllers are content files named by path (content/animations/<path>.json).
     std::vector<std::string> gunAnimtors;
     int EnemyNum = 0;
     std::vector<engine::ObjectRef> EnemyList;
@@ -40,6 +39,7 @@ public:
     // What this run has achieved, for the headless report.
     int levelsWonThisRun = 0;
     int miniLevelsClearedThisRun = 0;
+    int coinsPickedUpThisRun = 0;
 
     void Init();
     void SumLevelNum();

@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -10,15 +11,38 @@ UIManager* UIManager::instance = nullptr;
 
 namespace {
 const bool registered = engine::RegisterComponent<UIManager>("UIManager")
-                            .Field("gameView", &UIManager::gameView)
-                            .Field("successView", &UIManager::successView)
+                            .Field("StartUI", &UIManager::StartUI)
+                            .Field("GameUI", &UIManager::GameUI)
+                            .Field("PauseUI", &UIManager::PauseUI)
+                            .Field("SuccessUI", &UIManager::SuccessUI)
+                            .Field("FailUI", &UIManager::FailUI)
+                            .Field("SkipAnimationUI", &UIManager::SkipAnimationUI)
+                            .Method("OpenStartView", &UIManager::OpenStartView)
+                            .Method("HideStartView", &UIManager::HideStartView)
                             .Method("OpenGameView", &UIManager::OpenGameView)
                             .Method("HideGameView", &UIManager::HideGameView)
+                            .Method("OpenPauseView", &UIManager::OpenPauseView)
+                            .Method("HidePauseView", &UIManager::HidePauseView)
                             .Method("OpenSuccessView", &UIManager::OpenSuccessView)
-                            .Method("HideSuccessView", &UIManager::HideSuccessView);
+                            .Method("HideSuccessView", &UIManager::HideSuccessView)
+                            .Method("OpenFailView", &UIManager::OpenFailView)
+                            .Method("HideFailView", &UIManager::HideFailView)
+                            .Method("OpenSkipAnimationView", &UIManager::OpenSkipAnimationView)
+                            .Method("HideSkipAnimationView", &UIManager::HideSkipAnimationView);
 
-void Show(engine::ObjectRef& screen, bool shown) {
-    if (engine::GameObject* s = screen.get()) s->SetActive(shown);
+// The open step shared by every screen: activate (running its show-time work at once on the
+// way from hidden to shown), then stand at scale 1. PENDING: the rectangle's offsets are set
+// back onto its anchors once the interface toolkit exists.
+engine::GameObject* Open(engine::ObjectRef& screen) {
+    engine::GameObject* s = screen.get();
+    if (!s) return nullptr;
+    s->SetActive(true);
+    s->transform().SetLocalScale(glm::vec3(1));
+    return s;
+}
+
+void Hide(engine::ObjectRef& screen) {
+    if (engine::GameObject* s = screen.get()) s->SetActive(false);
 }
 }  // namespace
 
@@ -29,13 +53,35 @@ UIManager& UIManager::GetInstance() {
 
 void UIManager::OnCreate() { instance = this; }
 
+void UIManager::OnFirstFrame() {
+    OpenStartView();
+    // PENDING: the skins screen is opened and hidden once here (putting the worn skins on the
+    // character) when the skins screen exists (screens issue).
+}
+
 void UIManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
-void UIManager::OpenGameView() { Show(gameView, true); }
-void UIManager::HideGameView() { Show(gameView, false); }
-void UIManager::OpenSuccessView() { Show(successView, true); }
-void UIManager::HideSuccessView() { Show(successView, false); }
+void UIManager::OpenStartView() { Open(StartUI); }
+void UIManager::HideStartView() { Hide(StartUI); }
+void UIManager::OpenGameView() { Open(GameUI); }
+void UIManager::HideGameView() { Hide(GameUI); }
+void UIManager::OpenPauseView() { Open(PauseUI); }
+void UIManager::HidePauseView() { Hide(PauseUI); }
+void UIManager::OpenSuccessView() { Open(SuccessUI); }
+void UIManager::HideSuccessView() { Hide(SuccessUI); }
+void UIManager::OpenFailView() { Open(FailUI); }
+void UIManager::HideFailView() { Hide(FailUI); }
+
+void UIManager::OpenSkipAnimationView() {
+    engine::GameObject* s = SkipAnimationUI.get();
+    if (!s) return;
+    s->SetActive(true);
+    if (auto* anim = s->GetComponent<engine::Animator>()) anim->SetTrigger("SkipTo");
+    s->transform().SetLocalScale(glm::vec3(1));
+}
+
+void UIManager::HideSkipAnimationView() { Hide(SkipAnimationUI); }
 
 }  // namespace game

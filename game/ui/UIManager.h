@@ -11,18 +11,34 @@ public:
     static UIManager& GetInstance();
     static UIManager* instance;
 
-    // PENDING: the screens themselves (start, game, success, fail, transition...) arrive with
-    // the screens issue; until then the main scene gives the manager plain screen objects.
-    engine::ObjectRef gameView;
-    engine::ObjectRef successView;
+    // The screen objects. PENDING: the screens' own components and layouts (start, game, pause,
+    // success, fail and the transition cover's drawing) arrive with the screens issue; until
+    // then the main scene gives the manager plain screen objects, and the transition screen
+    // its animation and SkipAnimationUIManager.
+    engine::ObjectRef StartUI;
+    engine::ObjectRef GameUI;
+    engine::ObjectRef PauseUI;
+    engine::ObjectRef SuccessUI;
+    engine::ObjectRef FailUI;
+    engine::ObjectRef SkipAnimationUI;
 
+    void OpenStartView();
+    void HideStartView();
     void OpenGameView();
     void HideGameView();
+    void OpenPauseView();
+    void HidePauseView();
     void OpenSuccessView();
     void HideSuccessView();
+    void OpenFailView();
+    void HideFailView();
+    // Opening the transition screen also fires its cover animation's trigger "SkipTo".
+    void OpenSkipAnimationView();
+    void HideSkipAnimationView();
 
 protected:
     void OnCreate() override;
+    void OnFirstFrame() override;
     void OnDestroyed() override;
 };
 

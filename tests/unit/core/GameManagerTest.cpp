@@ -8,6 +8,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
 #include "game/level/MapManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/player/MoveController.h"
 #include "game/player/SkinController.h"
 #include "game/sdk/QuillSdk.h"
@@ -44,9 +45,12 @@ protected:
         successView = &world.CreateObject("SuccessView", &canvas);
         successView->SetActive(false);
         auto& ui = canvas.AddComponent<game::UIManager>();
-        ui.gameView = gameView;
-        ui.successView = successView;
-        world.CreateObject("MapManager").AddComponent<game::MapManager>();
+        ui.GameUI = gameView;
+        ui.SuccessUI = successView;
+        auto& map = world.CreateObject("MapManager").AddComponent<game::MapManager>();
+        engine::GameObject& lift = world.CreateObject("Env_End");
+        endDoor = &lift.AddComponent<engine::BoxCollider>();
+        map.end = &lift;
         GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         gm.Player = &player;
         this->player = &player;
@@ -58,6 +62,7 @@ protected:
     engine::GameObject* player = nullptr;
     engine::GameObject* gameView = nullptr;
     engine::GameObject* successView = nullptr;
+    engine::BoxCollider* endDoor = nullptr;  // the end lift's door: disabled when the lift opens
 };
 
 TEST_F(GameManagerTest, AFreshSaveGetsTheStartingProgressAndTheGuideLevel) {
@@ -116,10 +121,10 @@ TEST_F(GameManagerTest, ClearingAMiniLevelThatIsNotTheLastOpensTheEndLift) {
 
     gm.gameState = GameState::Start;
     gm.EnemyDeath();
-    EXPECT_FALSE(game::MapManager::GetInstance().endLiftOpen);
+    EXPECT_TRUE(endDoor->enabled());
     EXPECT_TRUE(gm.gameLeader);
     gm.EnemyDeath();
-    EXPECT_TRUE(game::MapManager::GetInstance().endLiftOpen);
+    EXPECT_FALSE(endDoor->enabled());
     EXPECT_FALSE(gm.gameLeader) << "the guide ends with its first cleared mini level";
     EXPECT_EQ(gm.gameState, GameState::Start);
     EXPECT_FALSE(successView->activeSelf());
@@ -137,7 +142,7 @@ TEST_F(GameManagerTest, ClearingTheLastMiniLevelWinsTheLevel) {
     EXPECT_FALSE(gameView->activeSelf());
     EXPECT_FALSE(player->GetComponent<game::MoveController>()->move) << "the joystick is let go";
     EXPECT_FALSE(player->GetComponent<game::SkinController>()->hitMaterials) << "normal materials back";
-    EXPECT_FALSE(game::MapManager::GetInstance().endLiftOpen);
+    EXPECT_TRUE(endDoor->enabled());
 }
 
 TEST_F(GameManagerTest, ALevelOfOneMiniLevelIsWonByItsFirstClear) {
@@ -154,7 +159,7 @@ TEST_F(GameManagerTest, ADeathReportWithNoEnemyLeftOnlyLowersTheCount) {
     gm.EnemyDeath();
     EXPECT_EQ(gm.EnemyNum, -1);
     EXPECT_EQ(gm.gameState, GameState::Start);
-    EXPECT_FALSE(game::MapManager::GetInstance().endLiftOpen);
+    EXPECT_TRUE(endDoor->enabled());
     EXPECT_TRUE(gm.gameLeader);
 }
 

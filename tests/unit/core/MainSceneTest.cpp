@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameWorld.h"
 #include "game/level/MapManager.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/ui/UIManager.h"
@@ -21,6 +22,7 @@ TEST(MainScene, LoadsWithEveryManagerInPlaceTwiceInOneProcess) {
         settings.generatedRoot = STILLFIRE_GENERATED_DIR;
         {
             engine::World world(settings);
+            game::GameWorld modules(world);
             world.SetStore(store.get());
             game::GameData::ResetInstance();
             engine::Status loaded = world.LoadScene("Main");
@@ -33,7 +35,7 @@ TEST(MainScene, LoadsWithEveryManagerInPlaceTwiceInOneProcess) {
             EXPECT_NE(game::MapManager::instance, nullptr);
             EXPECT_EQ(game::MapManager::instance->allLevelData.size(), 17u);
             ASSERT_NE(game::UIManager::instance, nullptr);
-            EXPECT_TRUE(game::UIManager::instance->gameView);
+            EXPECT_TRUE(game::UIManager::instance->GameUI);
             ASSERT_NE(game::SoundManager::instance, nullptr);
             EXPECT_EQ(game::SoundManager::instance->PistolShoot, "audio/PistolShoot.wav");
             EXPECT_TRUE(game::SoundManager::instance->audioSource);

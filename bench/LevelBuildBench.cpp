@@ -1,0 +1,81 @@
+// Moving to the next mini level: the teardown of the current one and the build of the next -
+// the template copy with its colliders, the navmesh, the enemies registered - for every mini
+// level written. Budget: under 30 ms each.
+//   stillfire_bench --benchmark_filter=LevelBuild
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/DataTables.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameWorld.h"
+#include "game/level/MapManager.h"
+
+namespace {
+
+struct MainScene {
+    MainScene() {
+        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+        engine::WorldSettings settings;
+        settings.contentRoot = STILLFIRE_CONTENT_DIR;
+        world = std::make_unique<engine::World>(settings);
+        modules = std::make_unique<game::GameWorld>(*world);
+        world->SetStore(store.get());
+        game::GameData::ResetInstance();
+        ok = world->LoadScene("Main").ok();
+        if (ok) world->Frame(1.0f / 60);
+        ok = ok && !world->quitRequested();
+    }
+    ~MainScene() {
+        modules.reset();
+        world.reset();
+        game::GameData::ResetInstance();
+    }
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::GameWorld> modules;
+    bool ok = false;
+};
+
+void BM_LevelBuild(benchmark::State& state, int level, int mini) {
+    MainScene scene;
+    if (!scene.ok) {
+        state.SkipWithError(scene.world->quitMessage().c_str());
+        return;
+    }
+    game::MapManager& map = *game::MapManager::instance;
+    game::GameManager::levelNum = level;
+    game::GameData::GetInstance().SetMiniLevelNum(mini);
+    // The first build also parses the map; a player meets that cost once per mini level.
+    map.DestoryLevelScene();
+    map.CreateLevelScene();
+    for (auto _ : state) {
+        map.DestoryLevelScene();
+        map.CreateLevelScene();
+        benchmark::DoNotOptimize(map.levelModel.get());
+    }
+    if (scene.world->quitRequested()) state.SkipWithError(scene.world->quitMessage().c_str());
+}
+
+// One benchmark per mini level of the level table as shipped.
+const bool registered = [] {
+    std::ifstream file(STILLFIRE_CONTENT_DIR "/data/LevelData.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto table = game::ParseLevelTable(text.str());
+    if (!table) return false;
+    for (int level = 0; level < game::LevelRowCount; ++level)
+        for (int mini = 0; mini < static_cast<int>(table->at("Level" + std::to_string(level)).MiniLevel.size()); ++mini)
+            benchmark::RegisterBenchmark(("BM_LevelBuild/Level" + std::to_string(level) + "_" + std::to_string(mini)).c_str(),
+                                         BM_LevelBuild, level, mini)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The physics adapter's record of one rigid body: its library body, the colliders that make
+// its shape and the triggers that ride on it, and where its object stood at the last sync.
+// Kept while the component lives, so a pooled body shown again reuses it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+class btRigidBody;
+class btCompoundShape;
+
+namespace engine {
+
+class PhysicsScene;
+class RigidBody;
+struct ColliderEntry;
+class BodyMotionState;
+
+struct BodyEntry {
+    BodyEntry();
+    ~BodyEntry();
+
+    RigidBody* component = nullptr;
+    PhysicsScene* scene = nullptr;
+    uint32_t slot = 0;
+    std::unique_ptr<BodyMotionState> motion;  // where a kinematic body is asked to be
+    std::unique_ptr<btCompoundShape> compound;  // the shape when several colliders join
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<ColliderEntry*> members;    // solid colliders in the order they joined (compound child i)
+    std::vector<ColliderEntry*> followers;  // triggers riding on the body
+    // The library body's frame in the object's frame: the lone collider's centre, or none.
+    glm::vec3 offsetPosition{0};
+    glm::quat offsetRotation{1, 0, 0, 0};
+    // The object's world placement when last synced; a difference is a move made in code.
+    glm::vec3 syncedPosition{0};
+    glm::quat syncedRotation{1, 0, 0, 0};
+    int layer = -1;  // the layer its filter was registered with
+    int listIndex = -1;  // in the scene's list of shown bodies
+    bool shown = false;
+    bool inWorld = false;
+    bool shapeDirty = false;  // members changed: rebuild the shape before the body is used
+};
+
+}  // namespace engine

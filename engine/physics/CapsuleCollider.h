@@ -1,0 +1,17 @@
+#pragma once
+// A capsule along the object's y axis, centred on `center`: `height` from end to end (at
+// least the diameter), `radius` around the axis. The radius scales by the larger of the x and
+// z scales, the height by the y scale.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+
+    ColliderShape WorldShape(const glm::vec3& scale) const override;
+};
+
+}  // namespace engine

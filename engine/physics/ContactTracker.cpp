@@ -1,0 +1,119 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ContactTracker::ContactTracker() {
+    pairs_.reserve(512);
+    reported_.reserve(512);
+    byKey_.reserve(512);
+    taken_.reserve(512);
+    pendingEnds_.reserve(128);
+    events_.reserve(1024);
+}
+
+uint64_t ContactTracker::Key(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+void ContactTracker::Touching(const ContactSide& a, const ContactSide& b, const glm::vec3& point,
+                              const glm::vec3& normalOnB, bool trigger) {
+    Pair p;
+    p.key = Key(a.collider, b.collider);
+    p.a = a;
+    p.b = b;
+    p.point = point;
+    p.normalOnB = normalOnB;
+    p.trigger = trigger;
+    reported_.push_back(p);
+}
+
+void ContactTracker::Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA,
+                          bool toB) {
+    auto other = [&](const ContactSide& s) {
+        if (kind == ContactEvent::Kind::TriggerEnter) return s.colliderObject;
+        return s.bodyObject.handle() ? s.bodyObject : s.colliderObject;
+    };
+    if (toA) {
+        ContactEvent e;
+        e.kind = kind;
+        e.receiver = p.a;
+        e.contact = Contact{other(p.b), p.point, p.normalOnB};
+        out.push_back(e);
+    }
+    if (toB) {
+        ContactEvent e;
+        e.kind = kind;
+        e.receiver = p.b;
+        e.contact = Contact{other(p.a), p.point, -p.normalOnB};
+        out.push_back(e);
+    }
+}
+
+void ContactTracker::Finish() {
+    events_.clear();
+    events_.insert(events_.end(), pendingEnds_.begin(), pendingEnds_.end());
+    pendingEnds_.clear();
+
+    // This step's reports sorted by key (first report of a pair first), for lookups.
+    byKey_.clear();
+    for (uint32_t i = 0; i < reported_.size(); ++i) byKey_.push_back(i);
+    std::sort(byKey_.begin(), byKey_.end(), [&](uint32_t x, uint32_t y) {
+        return reported_[x].key != reported_[y].key ? reported_[x].key < reported_[y].key : x < y;
+    });
+    taken_.assign(reported_.size(), 0);
+    for (size_t i = 1; i < byKey_.size(); ++i)
+        if (reported_[byKey_[i]].key == reported_[byKey_[i - 1]].key) taken_[byKey_[i]] = 1;
+
+    // Pairs that touched before: still touching, or ended.
+    size_t kept = 0;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        auto it = std::lower_bound(byKey_.begin(), byKey_.end(), p.key,
+                                   [&](uint32_t idx, uint64_t key) { return reported_[idx].key < key; });
+        if (it != byKey_.end() && reported_[*it].key == p.key) {
+            const Pair& now = reported_[*it];
+            taken_[*it] = 1;
+            p.point = now.point;
+            p.normalOnB = now.a.collider == p.a.collider ? now.normalOnB : -now.normalOnB;
+            pairs_[kept++] = p;
+        } else {
+            if (!p.trigger) Emit(events_, ContactEvent::Kind::End, p, true, true);
+        }
+    }
+    pairs_.resize(kept);
+
+    // New pairs, in the order they were found.
+    for (size_t i = 0; i < reported_.size(); ++i) {
+        if (taken_[i]) continue;
+        const Pair& p = reported_[i];
+        pairs_.push_back(p);
+        Emit(events_, p.trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::Begin, p, true, true);
+    }
+    reported_.clear();
+}
+
+void ContactTracker::Forget(uint32_t collider, bool ownSideToo) {
+    size_t kept = 0;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        const Pair& p = pairs_[i];
+        const bool isA = p.a.collider == collider, isB = p.b.collider == collider;
+        if (!isA && !isB) {
+            pairs_[kept++] = p;
+            continue;
+        }
+        if (!p.trigger) Emit(pendingEnds_, ContactEvent::Kind::End, p, !isA || ownSideToo, !isB || ownSideToo);
+    }
+    pairs_.resize(kept);
+}
+
+void ContactTracker::Clear() {
+    pairs_.clear();
+    reported_.clear();
+    pendingEnds_.clear();
+    events_.clear();
+}
+
+}  // namespace engine

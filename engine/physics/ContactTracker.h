@@ -1,0 +1,72 @@
+#pragma once
+// Turns the set of touching collider pairs of each step into begin, end and trigger-entry
+// events. A pair is two colliders (touching two walls and leaving one ends one contact). Events
+// come out in the order the pairs began; ends of pairs whose collider was taken out come first,
+// at the next step. Knows nothing of the physics library: the scene reports what touches.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// One side of a pair, as it was when the pair began.
+struct ContactSide {
+    uint32_t collider = 0;      // the scene's slot of the collider
+    uint32_t registration = 0;  // which showing of that collider
+    ObjectRef colliderObject;   // the object carrying the collider
+    ObjectRef bodyObject;       // the object of the body it belongs to; none when static
+};
+
+struct ContactEvent {
+    enum class Kind { Begin, End, TriggerEnter };
+    Kind kind = Kind::Begin;
+    ContactSide receiver;
+    // other: the other side's body object, or its collider's object when static; for a
+    // trigger entry the object carrying the other collider. normal: from the other collider
+    // towards the receiver.
+    Contact contact;
+};
+
+class ContactTracker {
+public:
+    ContactTracker();
+
+    // A pair touching in this step; `normalOnB` points from b towards a. Reports of a pair
+    // already reported in this step are ignored.
+    void Touching(const ContactSide& a, const ContactSide& b, const glm::vec3& point, const glm::vec3& normalOnB,
+                  bool trigger);
+    // Compares this step's pairs with the last step's and fills events().
+    void Finish();
+    const std::vector<ContactEvent>& events() const { return events_; }
+
+    // A collider left (hidden, destroyed) or changed how it takes part: its pairs end now and
+    // the other sides hear of it at the next Finish; with `ownSideToo` so does its own side.
+    void Forget(uint32_t collider, bool ownSideToo);
+    void Clear();
+
+    size_t pairCount() const { return pairs_.size(); }
+
+private:
+    struct Pair {
+        uint64_t key = 0;
+        ContactSide a, b;
+        glm::vec3 point{0};
+        glm::vec3 normalOnB{0};
+        bool trigger = false;
+    };
+    static uint64_t Key(uint32_t a, uint32_t b);
+    void Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA, bool toB);
+
+    std::vector<Pair> pairs_;        // touching at the last step, in order of beginning
+    std::vector<Pair> reported_;     // reported in this step, in order found
+    std::vector<uint32_t> byKey_;    // indices of reported_ sorted by key
+    std::vector<uint8_t> taken_;     // reported_[i] is an old pair or a repeat
+    std::vector<ContactEvent> pendingEnds_;
+    std::vector<ContactEvent> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// The physics adapter: the library's world and the records of every collider and body shown
+// in it. Components register when shown and leave when hidden; what they need is built lazily
+// (before a step, a query or a body's own call), so the order in which an object's components
+// are shown does not matter. Each step: pick up changes made in code (moves, sizes, layers,
+// triggers), simulate once, write dynamic bodies back, then diff the touching pairs and deliver
+// their events. The library's callbacks never reach game code.
+//
+// Only the adapter's .cpp files see the library; this header forward-declares what it keeps.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/ColliderEntry.h"
+#include "engine/physics/BodyEntry.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/RaycastHit.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btSphereShape;
+class btCollisionShape;
+struct btBroadphaseProxy;
+struct btDbvtNode;
+template <typename T>
+class btAlignedObjectArray;
+
+namespace engine {
+
+class World;
+class GameObject;
+class Collider;
+class RigidBody;
+
+class PhysicsScene {
+public:
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // From the components' show, hide and destruction callbacks.
+    void ColliderShown(Collider& c);
+    void ColliderHidden(Collider& c);
+    void ColliderChanged(Collider& c);  // its trigger flag was switched
+    void ColliderDestroyed(Collider& c);
+    BodyEntry& BodyShown(RigidBody& b);
+    void BodyHidden(RigidBody& b);
+    void BodyDestroyed(RigidBody& b);
+    // The component's settings changed: mass, gravity, drag, frozen rotation, continuous,
+    // kinematic.
+    void BodySettingsChanged(BodyEntry& b);
+
+    // Builds everything shown or changed since the last call. Cheap when nothing is waiting.
+    void Flush();
+    void Step(float stepSeconds);
+
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+
+    bool Raycast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit, uint32_t layerMask,
+                 const GameObject* ignore);
+    void OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask, std::vector<Collider*>& out);
+
+    size_t bodyCount() const { return shownBodies_.size(); }
+    size_t colliderCount() const { return shownColliders_.size(); }
+    size_t touchingPairCount() const { return tracker_.pairCount(); }
+
+    // Whether the collider of `side` is still shown in the same showing as when its pair began.
+    bool Listening(const ContactSide& side) const;
+
+    // The collider a library object stands for (`childIndex` picks a body's part), or null.
+    ColliderEntry* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    // Whether a query that skips `ignore` and its descendants may skip all of `object`.
+    bool Ignored(const btCollisionObject* object, const GameObject* ignore) const;
+    // Whether a query with this mask sees the collider.
+    static bool Visible(const ColliderEntry& c, uint32_t layerMask, const GameObject* ignore);
+
+private:
+    struct ColliderSlot {
+        std::unique_ptr<ColliderEntry> entry;
+        uint32_t registration = 0;  // bumped at every show and hide; never reset
+    };
+
+    ColliderEntry& EntryFor(Collider& c);
+    void MarkDirty(ColliderEntry& c);
+    void MarkSubtreeDirty(GameObject& root);
+    BodyEntry* FindBody(Collider& c);
+
+    void Evaluate(ColliderEntry& c);
+    void Detach(ColliderEntry& c, bool ownSideHearsEnds);
+    void Attach(ColliderEntry& c, ColliderEntry::Mode mode, BodyEntry* body);
+    void BuildShape(ColliderEntry& c);
+    void PlaceOwnObject(ColliderEntry& c);
+    void AddOwnObject(ColliderEntry& c);
+    void RemoveOwnObject(ColliderEntry& c);
+    void ComputeLocalFrame(ColliderEntry& c, const BodyEntry& body);
+    glm::mat4 RelativePlacement(const ColliderEntry& c, const BodyEntry& body) const;
+
+    void RebuildBody(BodyEntry& b);
+    void RemoveBody(BodyEntry& b);
+    void AddBody(BodyEntry& b);
+    void ApplyBodySettings(BodyEntry& b);
+    void ApplyGravity(BodyEntry& b);
+
+    void PickUpChanges();
+    void SyncBeforeStep(float stepSeconds);
+    void SyncAfterStep();
+    void GatherTouching();
+    ContactSide SideOf(const ColliderEntry& c) const;
+
+    World& world_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<ColliderSlot> colliderSlots_;
+    std::vector<uint32_t> freeColliderSlots_;
+    std::vector<std::unique_ptr<BodyEntry>> bodySlots_;
+    std::vector<uint32_t> freeBodySlots_;
+    std::vector<ColliderEntry*> shownColliders_;
+    std::vector<BodyEntry*> shownBodies_;
+    std::vector<ColliderEntry*> dirty_;
+    std::vector<Collider*> colliderScratch_;
+    bool pending_ = false;
+
+    ContactTracker tracker_;
+
+    // Reused by the sphere query.
+    std::unique_ptr<btSphereShape> querySphere_;
+    std::unique_ptr<btCollisionObject> queryObject_;
+    std::vector<btBroadphaseProxy*> queryProxies_;
+    std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> queryStack_;
+};
+
+}  // namespace engine

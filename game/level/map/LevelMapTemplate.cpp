@@ -1,0 +1,123 @@
+#include "game/level/map/LevelMapTemplate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TemplateLoader.h"
+#include "game/level/map/LevelMapGeometry.h"
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+json BoxObject(const MapBox& box) {
+    json collider = {{"type", "BoxCollider"}, {"center", Vec(box.center)}, {"size", Vec(box.size)}, {"isTrigger", box.trigger}};
+    json object = {{"name", box.name}, {"layer", box.layer}, {"position", Vec(box.position)}};
+    if (box.rotation != glm::vec3(0.0f)) object["rotation"] = Vec(box.rotation);
+    object["components"] = json::array({std::move(collider)});
+    return object;
+}
+
+json Group(const char* name, const std::vector<MapBox>& boxes) {
+    json children = json::array();
+    for (const MapBox& box : boxes) children.push_back(BoxObject(box));
+    return {{"name", name}, {"children", std::move(children)}};
+}
+
+std::string PointName(char letter) { return std::string("Point_") + letter; }
+
+// Unless the line says otherwise an enemy faces its first patrol point, or else the start lift.
+float InitialYaw(const LevelMap& map, const MapEnemy& enemy) {
+    if (enemy.yaw) return *enemy.yaw;
+    const glm::vec3 from = map.EnemyPosition(enemy);
+    if (!enemy.points.empty()) {
+        const glm::vec3 to = map.CellCentre(map.patrolPoints.at(enemy.points.front()));
+        const glm::vec2 d(to.x - from.x, to.z - from.z);
+        if (glm::dot(d, d) > 1e-6f) return glm::degrees(std::atan2(d.x, d.y));
+    }
+    return glm::degrees(std::atan2(-from.x, -from.z));
+}
+
+json EnemyObject(const LevelMap& map, const MapEnemy& enemy) {
+    json fields = {{"type", "Enemy"},
+                   {"gunType", static_cast<int>(enemy.gun)},
+                   {"patrolType", static_cast<int>(enemy.patrol)}};
+    json path = json::array();
+    for (char p : enemy.points) path.push_back({{"ref", "PatrolPoints/" + PointName(p)}});
+    fields["patrol_path"] = std::move(path);
+    for (const FloatSetting& setting : FloatSettings)
+        if (const auto& v = enemy.overrides.*setting.member) fields[std::string(setting.name)] = *v;
+    if (enemy.overrides.use_pathfind) fields["use_pathfind"] = *enemy.overrides.use_pathfind;
+    return {{"name", std::string(enemy.kind->name) + "_" + enemy.mark},
+            {"template", std::string(enemy.kind->templatePath)},
+            {"position", Vec(map.EnemyPosition(enemy))},
+            {"rotation", Vec({0.0f, InitialYaw(map, enemy), 0.0f})},
+            {"components", json::array({std::move(fields)})}};
+}
+
+}  // namespace
+
+json ExpandLevelMap(const LevelMap& map) {
+    const LevelGeometry g = BuildLevelGeometry(map);
+    json children = json::array();
+    children.push_back(Group("Floors", g.floors));
+    children.push_back(Group("Ramps", g.ramps));
+    children.push_back(Group("Walls", g.walls));
+    children.push_back(Group("AirWalls", g.airWalls));
+    children.push_back(Group("Cover", g.cover));
+
+    json zones = Group("NoiseZones", g.noiseZones);
+    for (json& zone : zones["children"])
+        zone["components"].push_back(
+            {{"type", "NoiseZone"}, {"alert_range", map.noiseAlertRange}, {"cooldown", map.noiseCooldown}});
+    children.push_back(std::move(zones));
+
+    json points = json::array();
+    for (const auto& [letter, cell] : map.patrolPoints)
+        points.push_back({{"name", PointName(letter)}, {"position", Vec(map.CellCentre(cell))}});
+    children.push_back({{"name", "PatrolPoints"}, {"children", std::move(points)}});
+
+    json enemies = json::array();
+    for (const MapEnemy& enemy : map.enemies) enemies.push_back(EnemyObject(map, enemy));
+    children.push_back({{"name", "EnemyParent"}, {"children", std::move(enemies)}});
+
+    children.push_back({{"name", "Env_Start"}, {"template", "Lifts/StartLift"}, {"position", Vec(glm::vec3(0.0f))}});
+    if (map.endLift)
+        children.push_back({{"name", "Env_End"}, {"template", "Lifts/EndLift"}, {"position", Vec(map.EndLiftCentre())}});
+
+    for (const MapHint& hint : map.hints)
+        children.push_back({{"name", hint.name},
+                            {"active", hint.shown},
+                            {"components", json::array({{{"type", "GuideHint"}, {"text", hint.text}}})}});
+
+    return {{"name", map.name}, {"children", std::move(children)}};
+}
+
+std::string LevelMapDisplayName(const std::filesystem::path& contentRoot, std::string_view mapName) {
+    std::filesystem::path root = contentRoot.lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    return (root.filename() / "levels" / (std::string(mapName) + ".map")).generic_string();
+}
+
+void RegisterLevelMapLoader(engine::Resources& resources) {
+    static constexpr std::string_view prefix = "LevelScene/";
+    resources.RegisterTemplateLoader(
+        std::string(prefix),
+        [](std::string_view path, engine::Resources& res) -> engine::Expected<std::unique_ptr<engine::GameObject>> {
+            const std::string name(path.substr(prefix.size()));
+            const std::string shown = LevelMapDisplayName(res.contentRoot(), name);
+            auto file = res.ResolveFile("levels/" + name + ".map");
+            if (!file) return engine::Error{"template \"" + std::string(path) + "\": " + file.error()};
+            bool ok = false;
+            const std::string text = engine::ReadFileOrEmpty(*file, &ok);
+            if (!ok) return engine::Error{shown + ": cannot read " + file->string()};
+            auto map = ParseLevelMap(text, shown);
+            if (!map) return engine::Error{map.error()};
+            return engine::TemplateLoader::FromJson(ExpandLevelMap(*map), shown, res);
+        });
+}
+
+}  // namespace game

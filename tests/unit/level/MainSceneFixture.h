@@ -1,0 +1,59 @@
+#pragma once
+// The main scene as the game runs it - its managers, the game's engine modules, an in-memory
+// save - for tests of the level flow. The first frame builds the current mini level.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameData.h"
+#include "game/core/GameWorld.h"
+
+namespace testing_support {
+
+class MainSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+        PrepareSave(*store);
+        engine::WorldSettings settings;
+        settings.contentRoot = STILLFIRE_CONTENT_DIR;
+        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+        world = std::make_unique<engine::World>(settings);
+        modules = std::make_unique<game::GameWorld>(*world);
+        world->SetStore(store.get());
+        game::GameData::ResetInstance();
+        engine::Status loaded = world->LoadScene("Main");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        world->Frame(kFrame);
+        ASSERT_FALSE(world->quitRequested()) << world->quitMessage();
+    }
+    void TearDown() override {
+        modules.reset();
+        world.reset();
+        game::GameData::ResetInstance();
+    }
+    // Saved progress to start from (a test overrides it to start elsewhere than the guide level).
+    virtual void PrepareSave(engine::KeyValueStore&) {}
+
+    void Frames(int count, float seconds = kFrame) {
+        for (int i = 0; i < count; ++i) world->Frame(seconds);
+    }
+    // Frames until `done` holds or `seconds` of frames have run; true when it held.
+    template <class Pred>
+    bool RunUntil(Pred done, float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            world->Frame(kFrame);
+        }
+        return done();
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::GameWorld> modules;
+};
+
+}  // namespace testing_support

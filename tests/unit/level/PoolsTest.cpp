@@ -1,0 +1,118 @@
+// The level manager's pools: keys by name, oldest first, a miss makes a copy, the shared
+// bullet template of the three light guns, the return timers and the sweep at transitions.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/effects/ParticleSystem.h"
+#include "game/level/MapManager.h"
+#include "game/level/PoolReturnTimer.h"
+#include "unit/level/MainSceneFixture.h"
+
+namespace {
+
+using game::GunBulletImpactType;
+using game::GunFireFxType;
+using game::GunType;
+using game::MapManager;
+
+class Pools : public testing_support::MainSceneFixture {
+protected:
+    MapManager& map() { return *MapManager::instance; }
+    // A shooter takes a bullet and names it as the game does.
+    engine::GameObject* Shoot(GunType type, const char* name) {
+        engine::GameObject* b = map().GetBullet(type, {0, 1, 0}, {0, 0, 0});
+        b->SetName(name);
+        return b;
+    }
+};
+
+TEST_F(Pools, AMissMakesACopyAndReturnedObjectsComeBackOldestFirst) {
+    engine::GameObject* a = Shoot(GunType::AssaultRifleDefault, "AssaultRifleDefault");
+    engine::GameObject* b = Shoot(GunType::AssaultRifleDefault, "AssaultRifleDefault");
+    ASSERT_NE(a, b) << "an empty pool makes a new copy each time";
+    EXPECT_EQ(a->parent(), map().bulletParent.get());
+    map().PutBullet(*a);
+    map().PutBullet(*b);
+    EXPECT_FALSE(a->activeSelf()) << "a Put deactivates";
+    EXPECT_EQ(a->parent(), map().bulletParent.get()) << "and keeps the parent";
+    EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 2u);
+
+    engine::GameObject* again = map().GetBullet(GunType::AssaultRifleDefault, {3, 1, 4}, {0, 90, 0});
+    EXPECT_EQ(again, a) << "oldest first";
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_NEAR(glm::distance(again->transform().position(), glm::vec3(3, 1, 4)), 0.0f, 1e-5f);
+    EXPECT_NEAR(again->transform().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), b);
+    EXPECT_NE(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), b) << "a list that exists but is empty misses";
+}
+
+TEST_F(Pools, LightGunBulletsShareOneKeySoPistolShotsAlwaysMiss) {
+    // Pistol and sub-machine-gun bullets are named "AssaultRifleDefault" by their shooters.
+    engine::GameObject* pistol = Shoot(GunType::PistolDefault, "AssaultRifleDefault");
+    engine::GameObject* smg = Shoot(GunType::SMGDefault, "AssaultRifleDefault");
+    map().PutBullet(*pistol);
+    map().PutBullet(*smg);
+    engine::GameObject* next = map().GetBullet(GunType::PistolDefault, {}, {});
+    EXPECT_NE(next, pistol) << "a pistol shot looks under \"PistolDefault\" and never finds its own bullets";
+    EXPECT_NE(next, smg);
+    EXPECT_EQ(next->name(), "AssaultRiflebulletFire") << "a typed Get leaves the copy's name to the caller";
+    EXPECT_EQ(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), pistol)
+        << "an assault-rifle shot reuses any returned light-gun bullet";
+    EXPECT_EQ(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), smg);
+}
+
+TEST_F(Pools, AnObjectPutUnderAForeignNameIsNotFoundByThePoolKey) {
+    engine::GameObject* b = Shoot(GunType::SniperRifleDefault, "Stray");
+    map().PutBullet(*b);
+    EXPECT_TRUE(map().bulletPool.HasList("Stray"));
+    EXPECT_NE(map().GetBullet(GunType::SniperRifleDefault, {}, {}), b);
+}
+
+TEST_F(Pools, FlashesAndImpactsReturnByTimerAfterEveryHandOut) {
+    engine::GameObject* flash = map().GetBulletFire(GunFireFxType::SniperRiflebulletFireFx, {0, 1, 0}, {});
+    flash->SetName("SniperRiflebulletFireFx");
+    engine::GameObject* impact =
+        map().GetBulletImpact(GunBulletImpactType::GrenadeImpact, {0, 0, 2}, glm::quat(1, 0, 0, 0));
+    impact->SetName("GrenadeImpact");
+    auto* flashTimer = flash->GetComponent<game::FxReturn>();
+    auto* impactTimer = impact->GetComponent<game::ImpactReturn>();
+    ASSERT_TRUE(flashTimer && impactTimer);
+    EXPECT_TRUE(flashTimer->isNeed);
+    EXPECT_TRUE(impactTimer->isNeed);
+
+    Frames(static_cast<int>(flashTimer->deathtimer * 60) + 2);
+    EXPECT_FALSE(flash->activeSelf()) << "the flash went back to its pool";
+    EXPECT_FALSE(flashTimer->isNeed);
+    EXPECT_FLOAT_EQ(flashTimer->timer, 0.0f);
+    EXPECT_EQ(map().bulletFirePool.Count("SniperRiflebulletFireFx"), 1u);
+
+    // A second hand-out of the same object arms it again.
+    EXPECT_EQ(map().GetBulletFire(GunFireFxType::SniperRiflebulletFireFx, {}, {}), flash);
+    EXPECT_TRUE(flashTimer->isNeed);
+    Frames(static_cast<int>(impactTimer->deathtimer * 60) + 2);
+    EXPECT_FALSE(impact->activeSelf());
+    EXPECT_EQ(map().bulletImpactPool.Count("GrenadeImpact"), 1u);
+}
+
+TEST_F(Pools, PickupEffectsPlayAndTheSweepBringsBackOnlyActiveCoinsAndEffects) {
+    engine::GameObject* fx = map().GetFx("Fx", {1, 1, 1}, {});
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->name(), "Fx");
+    EXPECT_EQ(fx->parent(), map().propParent.get());
+    auto* particles = fx->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->isPlaying());
+    engine::GameObject* coin = map().GetProp("money", {0, 0.5f, 8}, {});
+    engine::GameObject* pooledCoin = map().GetProp("money", {0, 0.5f, 9}, {});
+    map().PutProp(*pooledCoin);
+    engine::GameObject& other = world->CreateObject("Other", map().propParent.get());
+
+    map().RecyclingProp();
+    EXPECT_FALSE(fx->activeSelf());
+    EXPECT_FALSE(coin->activeSelf());
+    EXPECT_TRUE(other.activeSelf()) << "other names are left alone";
+    EXPECT_EQ(map().fxPool.Count("Fx"), 1u);
+    EXPECT_EQ(map().moneyPool.Count("money"), 2u) << "the already pooled coin is not filed twice";
+}
+
+}  // namespace
