@@ -20,7 +20,10 @@ using engine::NavBox;
 namespace {
 
 NavBox Slab(float x0, float z0, float x1, float z1) {
-    return {{(x0 + x1) / 2, -0.1f, (z0 + z1) / 2}, {(x1 - x0) / 2, 0.1f, (z1 - z0) / 2}, {1, 0, 0, 0}, NavArea::Walkable};
+    return {{(x0 + x1) / 2, -0.1f, (z0 + z1) / 2},
+            {(x1 - x0) / 2, 0.1f, (z1 - z0) / 2},
+            {1, 0, 0, 0},
+            NavArea::Walkable};
 }
 NavBox Solid(float x0, float z0, float x1, float z1, float height, NavArea area = NavArea::Obstacle,
              float yawDegrees = 0) {
@@ -36,7 +39,8 @@ NavBox Solid(float x0, float z0, float x1, float z1, float height, NavArea area 
 std::vector<NavBox> TypicalMiniLevel() {
     std::vector<NavBox> boxes;
     for (float x0 : {-14.0f, 0.0f})
-        for (auto [z0, z1] : {std::array{0.0f, 17.0f}, std::array{17.0f, 34.0f}, std::array{34.0f, 50.0f}})
+        for (auto [z0, z1] :
+             {std::array{0.0f, 17.0f}, std::array{17.0f, 34.0f}, std::array{34.0f, 50.0f}})
             boxes.push_back(Slab(x0, z0, x0 + 14, z1));
 
     const float h = 3;
@@ -61,25 +65,30 @@ std::vector<NavBox> TypicalMiniLevel() {
                                                            {4.5f, 41, 5.5f, 45},
                                                            {-2, 43.5f, 2, 44.5f}}};
     for (const auto& p : partitions) boxes.push_back(Solid(p[0], p[1], p[2], p[3], h));
-    for (auto [x, z] : {std::array{-11.0f, 5.0f}, std::array{11.0f, 5.0f}, std::array{-3.0f, 14.5f},
-                        std::array{3.0f, 22.0f}, std::array{-11.0f, 42.0f}, std::array{11.0f, 48.0f}})
+    for (auto [x, z] :
+         {std::array{-11.0f, 5.0f}, std::array{11.0f, 5.0f}, std::array{-3.0f, 14.5f},
+          std::array{3.0f, 22.0f}, std::array{-11.0f, 42.0f}, std::array{11.0f, 48.0f}})
         boxes.push_back(Solid(x - 0.5f, z - 0.5f, x + 0.5f, z + 0.5f, h));
 
     struct Crate {
         float x, z, width, depth, height, yaw;
     };
-    for (const Crate& c : {Crate{-8, 3, 1, 1, 1, 0}, Crate{8, 9, 2, 1, 1, 30}, Crate{-1, 6, 1, 2, 2, 0},
-                           Crate{-9, 15, 2, 1, 1.5f, 0}, Crate{9, 21, 1, 1, 2, 30}, Crate{-4, 20, 1, 2, 1, 0},
-                           Crate{-2, 28, 2, 1, 1, 0}, Crate{-11, 34, 1, 1, 2, 30}, Crate{4, 26, 1, 1, 1.5f, 0},
-                           Crate{0, 35, 2, 1, 1, 0}, Crate{-9, 46, 1, 2, 2, 30}, Crate{8, 42, 2, 1, 1, 0}})
-        boxes.push_back(Solid(c.x - c.width / 2, c.z - c.depth / 2, c.x + c.width / 2, c.z + c.depth / 2, c.height,
-                              NavArea::Obstacle, c.yaw));
+    for (const Crate& c :
+         {Crate{-8, 3, 1, 1, 1, 0}, Crate{8, 9, 2, 1, 1, 30}, Crate{-1, 6, 1, 2, 2, 0},
+          Crate{-9, 15, 2, 1, 1.5f, 0}, Crate{9, 21, 1, 1, 2, 30}, Crate{-4, 20, 1, 2, 1, 0},
+          Crate{-2, 28, 2, 1, 1, 0}, Crate{-11, 34, 1, 1, 2, 30}, Crate{4, 26, 1, 1, 1.5f, 0},
+          Crate{0, 35, 2, 1, 1, 0}, Crate{-9, 46, 1, 2, 2, 30}, Crate{8, 42, 2, 1, 1, 0}})
+        boxes.push_back(Solid(c.x - c.width / 2, c.z - c.depth / 2, c.x + c.width / 2,
+                              c.z + c.depth / 2, c.height, NavArea::Obstacle, c.yaw));
 
     boxes.push_back(Solid(6, 31, 12, 37, 1.5f, NavArea::Walkable));
     const float a = glm::radians(20.0f), length = 1.5f / std::sin(a);
     const glm::quat tilt = glm::angleAxis(-a, glm::vec3(1, 0, 0));
     const glm::vec3 topMiddle(9, 0.75f, 31 - 1.5f / std::tan(a) / 2);
-    boxes.push_back({topMiddle - tilt * glm::vec3(0, 0.1f, 0), {1, 0.1f, length / 2 + 0.2f}, tilt, NavArea::Walkable});
+    boxes.push_back({topMiddle - tilt * glm::vec3(0, 0.1f, 0),
+                     {1, 0.1f, length / 2 + 0.2f},
+                     tilt,
+                     NavArea::Walkable});
     return boxes;
 }
 
@@ -117,7 +126,12 @@ void BM_BuildMiniLevelNavMesh(benchmark::State& state) {
     state.counters["polygons"] = polygons;
     state.counters["boxes"] = static_cast<double>(level.size());
 }
-BENCHMARK(BM_BuildMiniLevelNavMesh)->ArgName("cell_mm")->Arg(200)->Arg(250)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMiniLevelNavMesh)
+    ->ArgName("cell_mm")
+    ->Arg(200)
+    ->Arg(250)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossMiniLevel(benchmark::State& state) {
     auto mesh = engine::NavMesh::Build(TypicalMiniLevel());
@@ -147,7 +161,9 @@ BENCHMARK(BM_PathAcrossMiniLevel)->Unit(benchmark::kMicrosecond);
 // A point walking at 5 units/s along a path, back and forth: the soldier being chased.
 class Runner {
 public:
-    Runner(const engine::NavMesh& mesh, const glm::vec3& from, const glm::vec3& to) { mesh.FindPath(from, to, path_); }
+    Runner(const engine::NavMesh& mesh, const glm::vec3& from, const glm::vec3& to) {
+        mesh.FindPath(from, to, path_);
+    }
     bool ok() const { return path_.size() >= 2; }
     glm::vec3 At(float seconds) const {
         float length = 0;
@@ -216,8 +232,12 @@ void AgentsWalking(benchmark::State& state, bool chase) {
     state.counters["walking"] = walking;
     state.counters["spots"] = static_cast<double>(spots.size());
 }
-void BM_ThirtyAgentsPatrolling(benchmark::State& state) { AgentsWalking(state, false); }
-void BM_ThirtyAgentsChasing(benchmark::State& state) { AgentsWalking(state, true); }
+void BM_ThirtyAgentsPatrolling(benchmark::State& state) {
+    AgentsWalking(state, false);
+}
+void BM_ThirtyAgentsChasing(benchmark::State& state) {
+    AgentsWalking(state, true);
+}
 BENCHMARK(BM_ThirtyAgentsPatrolling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThirtyAgentsChasing)->Unit(benchmark::kMicrosecond);
 

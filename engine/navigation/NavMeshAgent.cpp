@@ -35,7 +35,8 @@ const NavMesh* NavMeshAgent::CurrentMesh() const {
 
 bool NavMeshAgent::StandsWhereItWasPut(const NavMesh& mesh) const {
     const glm::vec3 p = transform().position();
-    return atMesh_ == mesh.id() && at_.poly != 0 && glm::dot(p - at_.position, p - at_.position) < kSamePlaceSq;
+    return atMesh_ == mesh.id() && at_.poly != 0 &&
+           glm::dot(p - at_.position, p - at_.position) < kSamePlaceSq;
 }
 
 bool NavMeshAgent::FindOnMesh(const NavMesh& mesh, NavLocation& out) const {
@@ -51,7 +52,8 @@ bool NavMeshAgent::FindOnMesh(const NavMesh& mesh, NavLocation& out) const {
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     const NavMesh* mesh = CurrentMesh();
     // Patrols ask for the same point every step: while the agent is on its path the path stands.
-    if (hasPath_ && mesh && target == destination_ && pathMesh_ == mesh->id() && StandsWhereItWasPut(*mesh))
+    if (hasPath_ && mesh && target == destination_ && pathMesh_ == mesh->id() &&
+        StandsWhereItWasPut(*mesh))
         return true;
     NavLocation from;
     if (corners_.capacity() < NavMesh::kMaxCorners) corners_.reserve(NavMesh::kMaxCorners);
@@ -77,18 +79,26 @@ void NavMeshAgent::ResetPath() {
 float NavMeshAgent::RemainingFrom(const glm::vec3& p, size_t corner) const {
     if (corners_.empty()) return 0.0f;
     float rest = glm::distance(p, corners_[corner]);
-    for (size_t i = corner + 1; i < corners_.size(); ++i) rest += glm::distance(corners_[i - 1], corners_[i]);
+    for (size_t i = corner + 1; i < corners_.size(); ++i)
+        rest += glm::distance(corners_[i - 1], corners_[i]);
     return rest;
 }
 
-float NavMeshAgent::remainingDistance() const { return hasPath_ ? RemainingFrom(transform().position(), corner_) : 0.0f; }
+float NavMeshAgent::remainingDistance() const {
+    return hasPath_ ? RemainingFrom(transform().position(), corner_) : 0.0f;
+}
 
-glm::vec3 NavMeshAgent::steeringTarget() const { return hasPath_ ? corners_[corner_] : transform().position(); }
+glm::vec3 NavMeshAgent::steeringTarget() const {
+    return hasPath_ ? corners_[corner_] : transform().position();
+}
 
 // A stopping distance under the arrival distance walks to the very end.
-float NavMeshAgent::StopGap() const { return stoppingDistance > kArriveDistance ? stoppingDistance : 0.0f; }
+float NavMeshAgent::StopGap() const {
+    return stoppingDistance > kArriveDistance ? stoppingDistance : 0.0f;
+}
 
-NavMeshAgent::Move NavMeshAgent::Plan(const NavMesh& mesh, const NavLocation& from, float dt) const {
+NavMeshAgent::Move NavMeshAgent::Plan(const NavMesh& mesh, const NavLocation& from,
+                                      float dt) const {
     Move m;
     m.to = from;
     m.corner = corner_;
@@ -164,7 +174,8 @@ glm::vec3 NavMeshAgent::nextPosition() const {
     const glm::vec3 here = transform().position();
     const NavMesh* mesh = CurrentMesh();
     NavLocation from;
-    if (!hasPath_ || !isActiveAndEnabled() || !mesh || mesh->id() != pathMesh_ || !FindOnMesh(*mesh, from))
+    if (!hasPath_ || !isActiveAndEnabled() || !mesh || mesh->id() != pathMesh_ ||
+        !FindOnMesh(*mesh, from))
         return here;
     return Plan(*mesh, from, Time::kFixedStep).to.position;
 }
