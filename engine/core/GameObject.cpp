@@ -25,12 +25,10 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (isTemplate_ || !world_) return;
-    std::vector<GameObject*> changed;
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool now = active && parentActive;
     if (now == activeInHierarchy_) return;
-    CollectHierarchyChange(now, changed);
-    world_->RunActivation(changed, now);
+    world_->ApplyActivation(*this, now);
 }
 
 void GameObject::CollectHierarchyChange(bool nowActive, std::vector<GameObject*>& changed) {
@@ -47,9 +45,7 @@ void GameObject::UpdateActiveInHierarchy() {
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
-    std::vector<GameObject*> changed;
-    CollectHierarchyChange(now, changed);
-    world_->RunActivation(changed, now);
+    world_->ApplyActivation(*this, now);
 }
 
 int GameObject::siblingIndex() const {

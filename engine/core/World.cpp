@@ -103,17 +103,26 @@ GameObject* World::CopyAndShow(const GameObject& source, GameObject* parent, con
 }
 
 void World::CreateAndShow(GameObject& root) {
-    std::vector<GameObject*> changed;
     const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : true;
     root.activeInHierarchy_ = false;
-    root.CollectHierarchyChange(root.activeSelf_ && parentActive, changed);
-    RunActivation(changed, true);
+    ApplyActivation(root, root.activeSelf_ && parentActive);
 }
 
-void World::RunActivation(const std::vector<GameObject*>& changed, bool active) {
+void World::ApplyActivation(GameObject& root, bool active) {
+    if (activationScratch_.size() <= activationDepth_) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *activationScratch_[activationDepth_];
+    ++activationDepth_;
+    scratch.objects.clear();
+    root.CollectHierarchyChange(active, scratch.objects);
     // Handles, not pointers: a callback may destroy what comes later in the list.
-    std::vector<ObjectRef> refs(changed.begin(), changed.end());
-    for (ObjectRef& ref : refs) {
+    scratch.refs.assign(scratch.objects.begin(), scratch.objects.end());
+    RunActivation(scratch.refs, active);
+    scratch.refs.clear();
+    --activationDepth_;
+}
+
+void World::RunActivation(const std::vector<ObjectRef>& refs, bool active) {
+    for (const ObjectRef& ref : refs) {
         GameObject* obj = ref.get();
         if (!obj) continue;
         for (size_t i = 0; i < obj->components_.size(); ++i) {
@@ -188,9 +197,7 @@ std::unique_ptr<GameObject> World::DetachRoot(GameObject& object) {
 void World::DestroyNow(GameObject& object) {
     // Hide first (the whole subtree, as deactivation would), then the destruction callbacks.
     if (object.activeInHierarchy_) {
-        std::vector<GameObject*> changed;
-        object.CollectHierarchyChange(false, changed);
-        RunActivation(changed, false);
+        ApplyActivation(object, false);
     }
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};
@@ -269,11 +276,7 @@ void World::LoadScene(const GameObject& sceneTemplate) {
         roots_.push_back(std::move(c));
     }
     // Every root of the scene is in place before the first creation callback runs.
-    for (GameObject* r : added) {
-        std::vector<GameObject*> changed;
-        r->CollectHierarchyChange(r->activeSelf_, changed);
-        RunActivation(changed, true);
-    }
+    for (GameObject* r : added) ApplyActivation(*r, r->activeSelf_);
 }
 
 namespace {

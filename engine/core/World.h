@@ -15,6 +15,7 @@
 #include "engine/core/Expected.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 
@@ -116,7 +117,11 @@ private:
     GameObject* CopyAndShow(const GameObject& source, GameObject* parent, const glm::vec3* position,
                             const glm::quat* rotation);
     void CreateAndShow(GameObject& root);
-    void RunActivation(const std::vector<GameObject*>& changed, bool active);
+    // Sets the activation of `root`'s subtree (its own flag already set) and runs the show or
+    // hide callbacks, parents first. Callbacks may activate other objects: each nesting level
+    // has its own scratch lists, kept between calls, so pooling objects allocates nothing.
+    void ApplyActivation(GameObject& root, bool active);
+    void RunActivation(const std::vector<ObjectRef>& changed, bool active);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void CompactLive();
@@ -142,6 +147,12 @@ private:
     std::vector<Component*> live_;          // shown components, in order of showing
     std::vector<Component*> firstFrame_;    // shown, waiting for their before-first-frame
     std::vector<Component*> firstFrameNow_; // scratch, reused each frame
+    struct ActivationScratch {
+        std::vector<GameObject*> objects;
+        std::vector<ObjectRef> refs;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    size_t activationDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<SequenceScheduler> sequences_;

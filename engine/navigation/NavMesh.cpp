@@ -36,11 +36,15 @@ struct NavMesh::Detour {
 
 namespace {
 
-const float* Ptr(const glm::vec3& v) { return &v.x; }
+const float* Ptr(const glm::vec3& v) {
+    return &v.x;
+}
 
 std::atomic<uint64_t> gNextMeshId{1};
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::string Describe(const glm::vec3& v) {
     char text[96];
@@ -50,16 +54,20 @@ std::string Describe(const glm::vec3& v) {
 
 Status CheckSettings(const NavBuildSettings& s) {
     auto bad = [](const char* member, float value, const char* rule) {
-        return Error{std::string("navmesh: settings.") + member + " " + rule + " (got " + std::to_string(value) + ")"};
+        return Error{std::string("navmesh: settings.") + member + " " + rule + " (got " +
+                     std::to_string(value) + ")"};
     };
     if (!(s.cellSize > 0)) return bad("cellSize", s.cellSize, "must be positive");
     if (!(s.cellHeight > 0)) return bad("cellHeight", s.cellHeight, "must be positive");
     if (!(s.agentRadius >= 0)) return bad("agentRadius", s.agentRadius, "must not be negative");
-    if (!(s.agentHeight >= 3 * s.cellHeight)) return bad("agentHeight", s.agentHeight, "must be at least 3 cell heights");
-    if (!(s.agentMaxClimb >= 0)) return bad("agentMaxClimb", s.agentMaxClimb, "must not be negative");
+    if (!(s.agentHeight >= 3 * s.cellHeight))
+        return bad("agentHeight", s.agentHeight, "must be at least 3 cell heights");
+    if (!(s.agentMaxClimb >= 0))
+        return bad("agentMaxClimb", s.agentMaxClimb, "must not be negative");
     if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
         return bad("agentMaxSlope", s.agentMaxSlope, "must be in [0, 90) degrees");
-    if (!(s.agentRadius / s.cellSize < 250)) return bad("agentRadius", s.agentRadius, "must be under 250 cells");
+    if (!(s.agentRadius / s.cellSize < 250))
+        return bad("agentRadius", s.agentRadius, "must be under 250 cells");
     return Ok();
 }
 
@@ -68,16 +76,22 @@ Status CheckBoxes(std::span<const NavBox> boxes) {
     for (size_t i = 0; i < boxes.size(); ++i) {
         const NavBox& b = boxes[i];
         const std::string where = "navmesh: box " + std::to_string(i) +
-                                  (b.area == NavArea::Walkable ? " (walkable)" : " (obstacle)") + ": ";
+                                  (b.area == NavArea::Walkable ? " (walkable)" : " (obstacle)") +
+                                  ": ";
         if (!Finite(b.center)) return Error{where + "center is not finite " + Describe(b.center)};
-        if (!Finite(b.halfExtents) || !(b.halfExtents.x > 0 && b.halfExtents.y > 0 && b.halfExtents.z > 0))
+        if (!Finite(b.halfExtents) ||
+            !(b.halfExtents.x > 0 && b.halfExtents.y > 0 && b.halfExtents.z > 0))
             return Error{where + "halfExtents must be positive " + Describe(b.halfExtents)};
-        const float len = glm::length(glm::vec4(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w));
+        const float len =
+            glm::length(glm::vec4(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w));
         if (!std::isfinite(len) || len < 1e-6f) return Error{where + "rotation is not a rotation"};
-        if (b.area != NavArea::Walkable && b.area != NavArea::Obstacle) return Error{where + "area is unknown"};
+        if (b.area != NavArea::Walkable && b.area != NavArea::Obstacle)
+            return Error{where + "area is unknown"};
         anyWalkable = anyWalkable || b.area == NavArea::Walkable;
     }
-    if (!anyWalkable) return Error{"navmesh: no walkable box among the " + std::to_string(boxes.size()) + " boxes"};
+    if (!anyWalkable)
+        return Error{"navmesh: no walkable box among the " + std::to_string(boxes.size()) +
+                     " boxes"};
     return Ok();
 }
 
@@ -88,7 +102,8 @@ NavMesh::NavMesh(std::unique_ptr<Detour> detour, const NavBuildSettings& setting
 
 NavMesh::~NavMesh() = default;
 
-Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes, const NavBuildSettings& settings) {
+Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes,
+                                                  const NavBuildSettings& settings) {
     if (Status s = CheckSettings(settings); !s) return Error{s.error()};
     if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
     auto tile = BuildNavTile(boxes, settings);
@@ -98,7 +113,8 @@ Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes,
     detour->mesh = dtAllocNavMesh();
     detour->query = dtAllocNavMeshQuery();
     detour->corners.reserve(kMaxCorners);
-    detour->surface = NavSurface(boxes, settings.agentMaxSlope, settings.agentMaxClimb + settings.cellHeight);
+    detour->surface =
+        NavSurface(boxes, settings.agentMaxSlope, settings.agentMaxClimb + settings.cellHeight);
     if (!detour->mesh || !detour->query) return Error{"navmesh: out of memory"};
     const int size = tile->size();
     // On success the mesh owns (and frees) the tile's bytes.
@@ -115,7 +131,8 @@ Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes,
 bool NavMesh::Locate(const glm::vec3& p, const glm::vec3& halfExtents, NavLocation& out) const {
     dtPolyRef ref = 0;
     glm::vec3 nearest = p;
-    const dtStatus status = detour_->query->findNearestPoly(Ptr(p), Ptr(halfExtents), &detour_->filter, &ref, &nearest.x);
+    const dtStatus status = detour_->query->findNearestPoly(Ptr(p), Ptr(halfExtents),
+                                                            &detour_->filter, &ref, &nearest.x);
     if (dtStatusFailed(status) || ref == 0) return false;
     out.poly = ref;
     out.position = nearest;
@@ -123,7 +140,8 @@ bool NavMesh::Locate(const glm::vec3& p, const glm::vec3& halfExtents, NavLocati
     return true;
 }
 
-bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to,
+                       std::vector<glm::vec3>& corners) const {
     NavLocation start;
     if (!Locate(from, kSnapHalfExtents, start)) {
         corners.clear();
@@ -132,23 +150,26 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
     return FindPath(start, to, corners);
 }
 
-bool NavMesh::FindPath(const NavLocation& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+bool NavMesh::FindPath(const NavLocation& from, const glm::vec3& to,
+                       std::vector<glm::vec3>& corners) const {
     corners.clear();
     NavLocation end;
     if (from.poly == 0 || !Locate(to, kSnapHalfExtents, end)) return false;
     Detour& d = *detour_;
     int polyCount = 0;
-    const dtStatus found = d.query->findPath(from.poly, end.poly, Ptr(from.position), Ptr(end.position), &d.filter,
-                                             d.path.data(), &polyCount, kMaxPathPolys);
+    const dtStatus found =
+        d.query->findPath(from.poly, end.poly, Ptr(from.position), Ptr(end.position), &d.filter,
+                          d.path.data(), &polyCount, kMaxPathPolys);
     // A partial path stops at the polygon nearest the goal: for the game that is no path.
-    if (dtStatusFailed(found) || (found & (DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL)) || polyCount == 0 ||
-        d.path[polyCount - 1] != end.poly)
+    if (dtStatusFailed(found) || (found & (DT_PARTIAL_RESULT | DT_BUFFER_TOO_SMALL)) ||
+        polyCount == 0 || d.path[polyCount - 1] != end.poly)
         return false;
     int cornerCount = 0;
-    const dtStatus straight = d.query->findStraightPath(Ptr(from.position), Ptr(end.position), d.path.data(),
-                                                        polyCount, d.straight.data(), nullptr, nullptr, &cornerCount,
-                                                        kMaxCorners);
-    if (dtStatusFailed(straight) || (straight & DT_BUFFER_TOO_SMALL) || cornerCount == 0) return false;
+    const dtStatus straight =
+        d.query->findStraightPath(Ptr(from.position), Ptr(end.position), d.path.data(), polyCount,
+                                  d.straight.data(), nullptr, nullptr, &cornerCount, kMaxCorners);
+    if (dtStatusFailed(straight) || (straight & DT_BUFFER_TOO_SMALL) || cornerCount == 0)
+        return false;
     for (int i = 0; i < cornerCount; ++i) {
         const float* c = &d.straight[i * 3];
         corners.emplace_back(c[0], d.surface.HeightAt(c[0], c[2], c[1]), c[2]);
@@ -159,7 +180,8 @@ bool NavMesh::FindPath(const NavLocation& from, const glm::vec3& to, std::vector
 bool NavMesh::SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3& onMesh) const {
     if (!(maxDistance >= 0)) return false;
     NavLocation at;
-    if (!Locate(p, glm::vec3(maxDistance), at) || glm::distance(at.position, p) > maxDistance) return false;
+    if (!Locate(p, glm::vec3(maxDistance), at) || glm::distance(at.position, p) > maxDistance)
+        return false;
     onMesh = at.position;
     return true;
 }
@@ -182,8 +204,9 @@ NavLocation NavMesh::MoveAlongSurface(const NavLocation& from, const glm::vec3& 
     Detour& d = *detour_;
     NavLocation out;
     int visited = 0;
-    const dtStatus moved = d.query->moveAlongSurface(from.poly, Ptr(from.position), Ptr(to), &d.filter,
-                                                     &out.position.x, d.visited.data(), &visited, Detour::kMaxVisited);
+    const dtStatus moved =
+        d.query->moveAlongSurface(from.poly, Ptr(from.position), Ptr(to), &d.filter,
+                                  &out.position.x, d.visited.data(), &visited, Detour::kMaxVisited);
     if (dtStatusFailed(moved) || visited == 0) return from;
     out.poly = d.visited[visited - 1];
     // The slide keeps the start's height: take the mesh height where it ended, then the floor's.
@@ -193,7 +216,8 @@ NavLocation NavMesh::MoveAlongSurface(const NavLocation& from, const glm::vec3& 
     } else {
         glm::vec3 closest = out.position;
         bool over = false;
-        if (dtStatusSucceed(d.query->closestPointOnPoly(out.poly, Ptr(out.position), &closest.x, &over)))
+        if (dtStatusSucceed(
+                d.query->closestPointOnPoly(out.poly, Ptr(out.position), &closest.x, &over)))
             out.position = closest;
     }
     out.position.y = d.surface.HeightAt(out.position.x, out.position.z, out.position.y);

@@ -32,8 +32,8 @@ struct NavBox {
 
 // Lengths in world units, the slope in degrees. The defaults fit the soldier-sized enemies.
 struct NavBuildSettings {
-    float cellSize = 0.2f, cellHeight = 0.1f, agentRadius = 0.4f, agentHeight = 1.8f, agentMaxClimb = 0.4f,
-          agentMaxSlope = 46.0f;
+    float cellSize = 0.2f, cellHeight = 0.1f, agentRadius = 0.4f, agentHeight = 1.8f,
+          agentMaxClimb = 0.4f, agentMaxSlope = 46.0f;
 };
 
 // A point on the mesh together with the polygon it lies in, so that an agent stepping every
@@ -53,13 +53,16 @@ public:
     // platforms); obstacle boxes (walls, cover, air walls) are rasterised as unwalkable, so
     // nothing walks on or through them, however low they are. Fails with a message naming the
     // box or the setting at fault, or when nothing walkable is left.
-    static Expected<std::unique_ptr<NavMesh>> Build(std::span<const NavBox> boxes, const NavBuildSettings& = {});
+    static Expected<std::unique_ptr<NavMesh>> Build(std::span<const NavBox> boxes,
+                                                    const NavBuildSettings& = {});
 
     // Corner points of the straight path from -> to, both snapped to the mesh first (within
     // kSnapHalfExtents). False when either end is off the mesh or the path cannot reach the
     // polygon of `to` (a partial path counts as none).
-    bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
-    bool FindPath(const NavLocation& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
+    bool FindPath(const glm::vec3& from, const glm::vec3& to,
+                  std::vector<glm::vec3>& corners) const;
+    bool FindPath(const NavLocation& from, const glm::vec3& to,
+                  std::vector<glm::vec3>& corners) const;
     // The nearest point of the mesh within `maxDistance` (straight-line) of `p`.
     bool SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3& onMesh) const;
     // A complete path exists and ends within `tolerance` (straight-line) of `to`.

@@ -33,18 +33,28 @@ const NavMesh* NavMeshAgent::CurrentMesh() const {
     return nav ? nav->navMesh() : nullptr;
 }
 
-bool NavMeshAgent::FindOnMesh(const NavMesh& mesh, NavLocation& out) const {
+bool NavMeshAgent::StandsWhereItWasPut(const NavMesh& mesh) const {
     const glm::vec3 p = transform().position();
-    if (atMesh_ == mesh.id() && at_.poly != 0 && glm::dot(p - at_.position, p - at_.position) < kSamePlaceSq) {
+    return atMesh_ == mesh.id() && at_.poly != 0 &&
+           glm::dot(p - at_.position, p - at_.position) < kSamePlaceSq;
+}
+
+bool NavMeshAgent::FindOnMesh(const NavMesh& mesh, NavLocation& out) const {
+    if (StandsWhereItWasPut(mesh)) {
         out = at_;
         return true;
     }
+    const glm::vec3 p = transform().position();
     const float reach = std::max(radius, 0.0f) + mesh.settings().agentRadius;
     return mesh.Locate(p, glm::vec3(reach, NavMesh::kSnapHalfExtents.y, reach), out);
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     const NavMesh* mesh = CurrentMesh();
+    // Patrols ask for the same point every step: while the agent is on its path the path stands.
+    if (hasPath_ && mesh && target == destination_ && pathMesh_ == mesh->id() &&
+        StandsWhereItWasPut(*mesh))
+        return true;
     NavLocation from;
     if (corners_.capacity() < NavMesh::kMaxCorners) corners_.reserve(NavMesh::kMaxCorners);
     if (!mesh || !FindOnMesh(*mesh, from) || !mesh->FindPath(from, target, corners_)) {
@@ -69,18 +79,26 @@ void NavMeshAgent::ResetPath() {
 float NavMeshAgent::RemainingFrom(const glm::vec3& p, size_t corner) const {
     if (corners_.empty()) return 0.0f;
     float rest = glm::distance(p, corners_[corner]);
-    for (size_t i = corner + 1; i < corners_.size(); ++i) rest += glm::distance(corners_[i - 1], corners_[i]);
+    for (size_t i = corner + 1; i < corners_.size(); ++i)
+        rest += glm::distance(corners_[i - 1], corners_[i]);
     return rest;
 }
 
-float NavMeshAgent::remainingDistance() const { return hasPath_ ? RemainingFrom(transform().position(), corner_) : 0.0f; }
+float NavMeshAgent::remainingDistance() const {
+    return hasPath_ ? RemainingFrom(transform().position(), corner_) : 0.0f;
+}
 
-glm::vec3 NavMeshAgent::steeringTarget() const { return hasPath_ ? corners_[corner_] : transform().position(); }
+glm::vec3 NavMeshAgent::steeringTarget() const {
+    return hasPath_ ? corners_[corner_] : transform().position();
+}
 
 // A stopping distance under the arrival distance walks to the very end.
-float NavMeshAgent::StopGap() const { return stoppingDistance > kArriveDistance ? stoppingDistance : 0.0f; }
+float NavMeshAgent::StopGap() const {
+    return stoppingDistance > kArriveDistance ? stoppingDistance : 0.0f;
+}
 
-NavMeshAgent::Move NavMeshAgent::Plan(const NavMesh& mesh, const NavLocation& from, float dt) const {
+NavMeshAgent::Move NavMeshAgent::Plan(const NavMesh& mesh, const NavLocation& from,
+                                      float dt) const {
     Move m;
     m.to = from;
     m.corner = corner_;
@@ -156,7 +174,8 @@ glm::vec3 NavMeshAgent::nextPosition() const {
     const glm::vec3 here = transform().position();
     const NavMesh* mesh = CurrentMesh();
     NavLocation from;
-    if (!hasPath_ || !isActiveAndEnabled() || !mesh || mesh->id() != pathMesh_ || !FindOnMesh(*mesh, from))
+    if (!hasPath_ || !isActiveAndEnabled() || !mesh || mesh->id() != pathMesh_ ||
+        !FindOnMesh(*mesh, from))
         return here;
     return Plan(*mesh, from, Time::kFixedStep).to.position;
 }

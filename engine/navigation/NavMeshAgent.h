@@ -8,7 +8,8 @@
 // - Corners: it walks straight from corner to corner without slowing; distance left over at a
 //   corner is walked along the next leg in the same step.
 // - Height: each step the new point slides over the mesh (never off its edges) and the object's
-//   y is set to the mesh height under it, so nothing drifts. The object's origin is its feet.
+//   y is set to the floor under it (see NavMesh), so it neither drifts nor floats. The object's
+//   origin is its feet.
 // - Turning: about world y toward the way it moved, at most `angularSpeed` degrees/s; it never
 //   waits for the turn before walking. An angular speed of 0 keeps the facing.
 // - Arrival: when the rest of the path is within max(stoppingDistance, kArriveDistance) it
@@ -31,9 +32,9 @@ namespace engine {
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;            // units/s
-    float angularSpeed = 120.0f;   // degrees/s
-    float acceleration = 8.0f;     // units/s per second
+    float speed = 3.5f;           // units/s
+    float angularSpeed = 120.0f;  // degrees/s
+    float acceleration = 8.0f;    // units/s per second
     float stoppingDistance = 0.0f;
     // How far beyond the mesh's edge (beyond the radius the mesh was built for) the object may
     // stand and still be found on the mesh, as a body of this radius pushed against a wall does.
@@ -74,6 +75,7 @@ private:
     };
     Move Plan(const NavMesh& mesh, const NavLocation& from, float stepSeconds) const;
     bool FindOnMesh(const NavMesh& mesh, NavLocation& out) const;
+    bool StandsWhereItWasPut(const NavMesh& mesh) const;
     const NavMesh* CurrentMesh() const;
     float RemainingFrom(const glm::vec3& p, size_t corner) const;
     float StopGap() const;

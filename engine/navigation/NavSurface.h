@@ -18,8 +18,8 @@ public:
     // Keeps the top faces of the walkable boxes no steeper than `maxSlopeDegrees`.
     NavSurface(std::span<const NavBox> boxes, float maxSlopeDegrees, float tolerance);
 
-    // The height of the face under (x, z) nearest to the mesh height `meshY`, if one lies
-    // within the tolerance of it; `meshY` otherwise.
+    // The height of the highest face over (x, z) within the tolerance of the mesh height
+    // `meshY` there; `meshY` when there is none.
     float HeightAt(float x, float z, float meshY) const;
 
 private:

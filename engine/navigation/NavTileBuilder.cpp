@@ -14,7 +14,9 @@
 
 namespace engine {
 
-NavTileData::~NavTileData() { dtFree(data_); }
+NavTileData::~NavTileData() {
+    dtFree(data_);
+}
 
 namespace {
 
@@ -116,6 +118,48 @@ int FootprintOf(const BoxCorners& c, std::array<float, 24>& out) {
     return count;
 }
 
+// Whether the box's axes lie along the world's (any quarter turns), so it covers whole cells
+// between its bounds.
+bool AxisAligned(const NavBox& box) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(box.rotation));
+    for (int c = 0; c < 3; ++c)
+        if (std::max({std::abs(m[c].x), std::abs(m[c].y), std::abs(m[c].z)}) < 1.0f - 1e-5f)
+            return false;
+    return true;
+}
+
+// An upright box fills every cell under its footprint from its bottom to its top: one span per
+// cell, far cheaper than clipping its twelve triangles cell by cell (large floor slabs are most
+// of a level). A walkable one is walkable on top, as its top face would be.
+bool AddUprightBox(rcContext& ctx, rcHeightfield& hf, const BoxCorners& c, unsigned char area,
+                   int mergeThreshold) {
+    float lo[3] = {c[0], c[1], c[2]}, hi[3] = {c[0], c[1], c[2]};
+    for (int i = 1; i < 8; ++i)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], c[i * 3 + a]);
+            hi[a] = std::max(hi[a], c[i * 3 + a]);
+        }
+    // A box edge on a cell boundary does not reach into the next cell.
+    constexpr float kInside = 1e-4f;
+    const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+    const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - hf.bmin[0]) * ics + kInside)));
+    const int x1 = std::min(hf.width - 1,
+                            static_cast<int>(std::ceil((hi[0] - hf.bmin[0]) * ics - kInside)) - 1);
+    const int z0 = std::max(0, static_cast<int>(std::floor((lo[2] - hf.bmin[2]) * ics + kInside)));
+    const int z1 = std::min(hf.height - 1,
+                            static_cast<int>(std::ceil((hi[2] - hf.bmin[2]) * ics - kInside)) - 1);
+    const int smin = std::clamp(static_cast<int>(std::floor((lo[1] - hf.bmin[1]) * ich)), 0,
+                                RC_SPAN_MAX_HEIGHT - 1);
+    const int smax = std::clamp(static_cast<int>(std::ceil((hi[1] - hf.bmin[1]) * ich)), smin + 1,
+                                RC_SPAN_MAX_HEIGHT);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                           static_cast<unsigned short>(smax), area, mergeThreshold))
+                return false;
+    return true;
+}
+
 Error StageFailed(const char* stage, const BuildContext& ctx) {
     std::string message = std::string("navmesh: ") + stage + " failed";
     if (!ctx.lastError.empty()) message += ": " + ctx.lastError;
@@ -154,9 +198,9 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
     rcCalcGridSize(bmin, bmax, cs, &width, &depth);
     constexpr int kMaxCellsPerSide = 4000;  // polygon vertices are 16-bit cell coordinates
     if (width > kMaxCellsPerSide || depth > kMaxCellsPerSide)
-        return Error{"navmesh: the level spans " + std::to_string(width) + " x " + std::to_string(depth) +
-                     " cells of settings.cellSize " + std::to_string(cs) + "; at most " +
-                     std::to_string(kMaxCellsPerSide) + " a side"};
+        return Error{"navmesh: the level spans " + std::to_string(width) + " x " +
+                     std::to_string(depth) + " cells of settings.cellSize " + std::to_string(cs) +
+                     "; at most " + std::to_string(kMaxCellsPerSide) + " a side"};
 
     const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
     const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch));
@@ -171,16 +215,26 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
     for (NavArea pass : {NavArea::Walkable, NavArea::Obstacle}) {
         for (size_t b = 0; b < boxes.size(); ++b) {
             if (boxes[b].area != pass) continue;
+            if (AxisAligned(boxes[b])) {
+                const unsigned char area =
+                    pass == NavArea::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+                if (!AddUprightBox(ctx, *solid, corners[b], area, walkableClimb))
+                    return StageFailed("rasterising the boxes", ctx);
+                continue;
+            }
             const std::array<int, 36> tris = TrianglesOf(corners[b], boxes[b].center);
             unsigned char areas[12] = {};
             if (pass == NavArea::Walkable)
-                rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, corners[b].data(), 8, tris.data(), 12, areas);
-            if (!rcRasterizeTriangles(&ctx, corners[b].data(), 8, tris.data(), areas, 12, *solid, walkableClimb))
+                rcMarkWalkableTriangles(&ctx, s.agentMaxSlope, corners[b].data(), 8, tris.data(),
+                                        12, areas);
+            if (!rcRasterizeTriangles(&ctx, corners[b].data(), 8, tris.data(), areas, 12, *solid,
+                                      walkableClimb))
                 return StageFailed("rasterising the boxes", ctx);
         }
     }
 
-    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
+    // Edges of drops (platform rims) and floor with no headroom (under a ramp) are no floor.
+    // Low obstacles are not let back in as steps: every obstacle is marked off below.
     rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
 
@@ -203,8 +257,8 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
             hi = std::max(hi, corners[b][i * 3 + 1]);
         }
         if (n >= 3)
-            rcMarkConvexPolyArea(&ctx, outline.data(), n, lo - s.agentHeight, hi + s.agentMaxClimb, RC_NULL_AREA,
-                                 *open);
+            rcMarkConvexPolyArea(&ctx, outline.data(), n, lo - s.agentHeight, hi + s.agentMaxClimb,
+                                 RC_NULL_AREA, *open);
     }
 
     if (walkableRadius > 0 && !rcErodeWalkableArea(&ctx, walkableRadius, *open))
@@ -227,14 +281,16 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
     if (!polys || !rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *polys))
         return StageFailed("building the polygons", ctx);
     if (polys->npolys == 0)
-        return Error{"navmesh: nothing is walkable once the agent radius is kept from walls and edges"};
+        return Error{
+            "navmesh: nothing is walkable once the agent radius is kept from walls and edges"};
     if (polys->nverts >= 0xffff) return Error{"navmesh: too many polygon vertices for one tile"};
 
     std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *open, cs * 6.0f, ch, *detail))
         return StageFailed("building the height detail", ctx);
 
-    for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    for (int i = 0; i < polys->npolys; ++i)
+        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));
@@ -261,7 +317,8 @@ Expected<NavTileData> BuildNavTile(std::span<const NavBox> boxes, const NavBuild
 
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return Error{"navmesh: packing the navigation data failed"};
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return Error{"navmesh: packing the navigation data failed"};
     return NavTileData(data, size);
 }
 

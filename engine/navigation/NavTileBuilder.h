@@ -14,7 +14,9 @@ class NavTileData {
 public:
     NavTileData() = default;
     NavTileData(unsigned char* data, int size) : data_(data), size_(size) {}
-    NavTileData(NavTileData&& other) noexcept : data_(other.data_), size_(other.size_) { other.data_ = nullptr; }
+    NavTileData(NavTileData&& other) noexcept : data_(other.data_), size_(other.size_) {
+        other.data_ = nullptr;
+    }
     NavTileData& operator=(NavTileData&&) = delete;
     NavTileData(const NavTileData&) = delete;
     ~NavTileData();

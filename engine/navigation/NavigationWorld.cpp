@@ -14,7 +14,8 @@ NavigationWorld::NavigationWorld(World& world) : world_(world) {
     world_.SetNavigation(this);
     // Agents shown before this module existed had nobody to join.
     std::vector<NavMeshAgent*> found;
-    for (size_t i = 0; i < world_.rootCount(); ++i) world_.root(i)->GetComponentsInChildren<NavMeshAgent>(found);
+    for (size_t i = 0; i < world_.rootCount(); ++i)
+        world_.root(i)->GetComponentsInChildren<NavMeshAgent>(found);
     for (NavMeshAgent* agent : found)
         if (agent->isActiveAndEnabled()) AddAgent(*agent);
 }
@@ -24,7 +25,9 @@ NavigationWorld::~NavigationWorld() {
     if (world_.navigation() == this) world_.SetNavigation(nullptr);
 }
 
-void NavigationWorld::SetNavMesh(std::unique_ptr<NavMesh> mesh) { mesh_ = std::move(mesh); }
+void NavigationWorld::SetNavMesh(std::unique_ptr<NavMesh> mesh) {
+    mesh_ = std::move(mesh);
+}
 
 void NavigationWorld::Step(World&, float stepSeconds) {
     // Moving an agent only writes its transform: nothing joins or leaves during the loop.
@@ -32,9 +35,12 @@ void NavigationWorld::Step(World&, float stepSeconds) {
 }
 
 void NavigationWorld::AddAgent(NavMeshAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end())
+        agents_.push_back(&agent);
 }
 
-void NavigationWorld::RemoveAgent(NavMeshAgent& agent) { std::erase(agents_, &agent); }
+void NavigationWorld::RemoveAgent(NavMeshAgent& agent) {
+    std::erase(agents_, &agent);
+}
 
 }  // namespace engine

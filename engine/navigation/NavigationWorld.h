@@ -16,7 +16,8 @@ class World;
 class NavigationWorld : public WorldSystem {
 public:
     // Registers itself with the world (as a system and as its navigation); the destructor
-    // undoes both. Agents already shown in the world join at once.
+    // undoes both, so it must go before its World does. Agents already shown in the world
+    // join at once.
     explicit NavigationWorld(World& world);
     ~NavigationWorld() override;
     NavigationWorld(const NavigationWorld&) = delete;

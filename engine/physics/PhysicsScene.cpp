@@ -74,6 +74,22 @@ void SwapRemove(std::vector<T*>& list, T& item) {
     item.listIndex = -1;
 }
 
+// Which pairs of library objects are worth a narrow-phase test: layers that collide, and at
+// least one side that either moves by the simulation or is a trigger. Static and kinematic
+// solids never push each other, so their pairs would only cost time (30 enemies walking under
+// their agents are kinematic); a kinematic body still meets static triggers.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject() || !a->hasContactResponse() ||
+               !b->hasContactResponse();
+    }
+};
+
 }  // namespace
 
 // Where a kinematic body is asked to be this step. The library reads it at the start of the
@@ -100,6 +116,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(ToBt(gravity_));
+    pairFilter_ = std::make_unique<PairFilter>();
+    dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
 
     querySphere_ = std::make_unique<btSphereShape>(1.0f);
     queryObject_ = std::make_unique<btCollisionObject>();

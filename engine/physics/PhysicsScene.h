@@ -28,6 +28,7 @@ class btCollisionObject;
 class btSphereShape;
 class btCollisionShape;
 struct btBroadphaseProxy;
+struct btOverlapFilterCallback;
 struct btDbvtNode;
 template <typename T>
 class btAlignedObjectArray;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
 
     std::vector<ColliderSlot> colliderSlots_;

@@ -300,7 +300,15 @@ private:
         const std::string path = MapManager::LevelTemplatePath(level, mini);
         const std::string file = "levels/Level" + std::to_string(level) + "_" + std::to_string(mini) + ".map";
         auto loaded = world_.resources().LoadTemplate(path);
-        if (!loaded) return;  // the map check has named why
+        if (!loaded) {
+            // A map the map check passed can still fail as a template (a lift or enemy template
+            // it nests is broken): say so once per map.
+            const std::string name = "Level" + std::to_string(level) + "_" + std::to_string(mini) + ".map";
+            const bool named = std::any_of(report_.faults.begin(), report_.faults.end(),
+                                           [&](const std::string& f) { return f.find(name) != std::string::npos; });
+            if (!named) Fault(file + ": " + loaded.error());
+            return;
+        }
         const engine::GameObject& t = **loaded;
         const engine::GameObject* enemies = t.Find("EnemyParent");
         Require(enemies != nullptr, file, "the template has no \"EnemyParent\"");

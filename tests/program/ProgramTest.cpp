@@ -125,10 +125,59 @@ TEST_F(Program, ABrokenTableStopsTheStartUpNamingTableRowAndMember) {
     EXPECT_NE(run.output.find("Scope"), std::string::npos) << run.output;
 }
 
+TEST_F(Program, TheContentCheckPassesOnTheShippedContent) {
+    RunResult run = RunGame("--validate-content");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("content OK"), std::string::npos) << run.output;
+}
+
+// Replaces the first occurrence of `from` in a content file.
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const size_t at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+    s.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << s;
+}
+
+TEST_F(Program, TheContentCheckNamesEveryFaultWithItsFileAndLine) {
+    const fs::path content = dir / "content";
+    fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path levels = content / "levels";
+    Edit(levels / "Level0_1.map", "~~~~~~~#..e....3...f..#~~~~~~~", "~~~~~~~#..e....3...f..#~~%~~~~");
+    Edit(levels / "Level2_0.map", " Pistol ", " Cannoneer ");
+    // A wall across the passage between the two halls cuts the end lift off.
+    Edit(levels / "Level1_0.map", "~~~~~~~~~~~#......#~~~~~~~~~~~\n~~~~~~~~~~~#......#~~~~~~~~~~~",
+         "~~~~~~~~~~~#......#~~~~~~~~~~~\n~~~~~~~~~~~########~~~~~~~~~~~");
+    Edit(content / "prefabs" / "Props" / "Coin.json", "\"type\": \"MoneyProp\"", "\"type\": \"MoneyProp\", \"speed\": 3");
+
+    RunResult run = RunGame("--validate-content --content " + content.string());
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* expected : {"levels/Level0_1.map:13", "'%'", "levels/Level2_0.map:", "Cannoneer",
+                                 "levels/Level1_0.map: the end lift cannot be reached", "prefabs/Props/Coin.json",
+                                 "\"speed\""})
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << " in:\n" << run.output;
+}
+
+TEST_F(Program, ABrokenMapStopsTheGameNamingItsLineInsteadOfPlayingHalfALevel) {
+    const fs::path content = dir / "content";
+    fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
+    Edit(content / "levels" / "Level0_0.map", "@@@@", "@%@@");
+    RunResult run = RunGame("--headless --frames 5 --save :memory: --content " + content.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot build the mini level"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Level0_0.map:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("'%'"), std::string::npos) << run.output;
+}
+
 TEST_F(Program, HelpListsTheFlags) {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report"})
+    for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report",
+                             "--validate-content"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 

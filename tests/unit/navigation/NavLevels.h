@@ -17,19 +17,25 @@ using engine::NavBox;
 
 // A floor slab whose top is at `top`, spanning x in [x0, x1] and z in [z0, z1].
 inline NavBox Floor(float x0, float z0, float x1, float z1, float top = 0.0f) {
-    return NavBox{{(x0 + x1) / 2, top - 0.1f, (z0 + z1) / 2}, {(x1 - x0) / 2, 0.1f, (z1 - z0) / 2}, {1, 0, 0, 0},
+    return NavBox{{(x0 + x1) / 2, top - 0.1f, (z0 + z1) / 2},
+                  {(x1 - x0) / 2, 0.1f, (z1 - z0) / 2},
+                  {1, 0, 0, 0},
                   NavArea::Walkable};
 }
 
 // An upright obstacle standing on the floor at y = 0.
 inline NavBox Block(float x0, float z0, float x1, float z1, float height = 3.0f) {
-    return NavBox{{(x0 + x1) / 2, height / 2, (z0 + z1) / 2}, {(x1 - x0) / 2, height / 2, (z1 - z0) / 2}, {1, 0, 0, 0},
+    return NavBox{{(x0 + x1) / 2, height / 2, (z0 + z1) / 2},
+                  {(x1 - x0) / 2, height / 2, (z1 - z0) / 2},
+                  {1, 0, 0, 0},
                   NavArea::Obstacle};
 }
 
 // A solid walkable platform from the floor up to `top`.
 inline NavBox Platform(float x0, float z0, float x1, float z1, float top) {
-    return NavBox{{(x0 + x1) / 2, top / 2, (z0 + z1) / 2}, {(x1 - x0) / 2, top / 2, (z1 - z0) / 2}, {1, 0, 0, 0},
+    return NavBox{{(x0 + x1) / 2, top / 2, (z0 + z1) / 2},
+                  {(x1 - x0) / 2, top / 2, (z1 - z0) / 2},
+                  {1, 0, 0, 0},
                   NavArea::Walkable};
 }
 
@@ -51,7 +57,8 @@ struct Ramp {
         const glm::quat tilt = glm::angleAxis(-a, glm::vec3(1, 0, 0));
         const glm::vec3 topMiddle(x, height / 2, (z0 + z1()) / 2);
         const glm::vec3 normal = tilt * glm::vec3(0, 1, 0);
-        return NavBox{topMiddle - normal * 0.1f, {width / 2, 0.1f, halfLength}, tilt, NavArea::Walkable};
+        return NavBox{
+            topMiddle - normal * 0.1f, {width / 2, 0.1f, halfLength}, tilt, NavArea::Walkable};
     }
 };
 
@@ -76,7 +83,8 @@ inline std::vector<glm::vec3> Walk(const std::vector<glm::vec3>& corners, float 
 // Whether `p` (seen from above) lies on the box's footprint grown by `margin`.
 inline bool OnFootprint(const NavBox& box, const glm::vec3& p, float margin = 0.0f) {
     const glm::vec3 local = glm::inverse(box.rotation) * (p - box.center);
-    return std::abs(local.x) < box.halfExtents.x + margin && std::abs(local.z) < box.halfExtents.z + margin;
+    return std::abs(local.x) < box.halfExtents.x + margin &&
+           std::abs(local.z) < box.halfExtents.z + margin;
 }
 
 inline float Length(const std::vector<glm::vec3>& corners) {

@@ -14,9 +14,9 @@
 #include "unit/navigation/NavLevels.h"
 
 using engine::NavBox;
+using engine::NavigationWorld;
 using engine::NavMesh;
 using engine::NavMeshAgent;
-using engine::NavigationWorld;
 using engine::World;
 using namespace navtest;
 
@@ -52,7 +52,9 @@ protected:
         }
         return steps * kStep;
     }
-    glm::vec3 At(const NavMeshAgent& agent) const { return agent.gameObject().transform().position(); }
+    glm::vec3 At(const NavMeshAgent& agent) const {
+        return agent.gameObject().transform().position();
+    }
 
     World world{engine::WorldSettings{}};
     NavigationWorld nav{world};
@@ -64,7 +66,8 @@ TEST_F(Agent, ArrivesInAboutDistanceOverSpeedAndStandsAtTheTarget) {
         float extraSeconds;  // what speeding up and braking add
     };
     for (const Case& c : {Case{3.5f, 8, 3.5f / 8}, Case{2, 0, 0}, Case{6, 30, 6.0f / 30}}) {
-        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " acceleration " << c.acceleration);
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << " acceleration " << c.acceleration);
         NavMeshAgent& agent = MakeAgent({-6, 0, -2});
         agent.SetSpeed(c.speed);
         agent.acceleration = c.acceleration;
@@ -75,10 +78,12 @@ TEST_F(Agent, ArrivesInAboutDistanceOverSpeedAndStandsAtTheTarget) {
 
         world.Frame(kStep);
         if (c.acceleration > 0) {
-            EXPECT_NEAR(glm::length(agent.velocity()), c.acceleration * kStep, 1e-3f) << "from rest";
+            EXPECT_NEAR(glm::length(agent.velocity()), c.acceleration * kStep, 1e-3f)
+                << "from rest";
         }
         const float seconds = kStep + WalkToTheEnd(agent);
-        // Steps see the speed at their end and the last 5 cm are closed at once: a few steps quicker.
+        // Steps see the speed at their end and the last 5 cm are closed at once: a few steps
+        // quicker.
         EXPECT_NEAR(seconds, 12 / c.speed + c.extraSeconds, 0.15f);
         EXPECT_GT(seconds, 12 / c.speed - 2 * kStep) << "never faster than its speed";
 
@@ -96,7 +101,8 @@ TEST_F(Agent, TurnsTowardItsMotionAtItsAngularSpeed) {
     NavMeshAgent& agent = MakeAgent({-8, 0, 0});  // facing +z, walking toward +x
     ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
     for (int i = 0; i < 10; ++i) world.Frame(kStep);
-    EXPECT_NEAR(YawDegrees(agent.transform()), 120 * 10 * kStep, 0.01f) << "120 degrees a second, no more";
+    EXPECT_NEAR(YawDegrees(agent.transform()), 120 * 10 * kStep, 0.01f)
+        << "120 degrees a second, no more";
     EXPECT_NEAR(agent.velocity().z, 0, 1e-4f) << "it walks while it turns";
     EXPECT_GT(agent.velocity().x, 0);
     for (int i = 0; i < 40; ++i) world.Frame(kStep);
@@ -126,7 +132,8 @@ TEST_F(Agent, WalksThroughTheGapAndNeverIntoTheWall) {
         ++steps;
         const glm::vec3 p = At(agent);
         EXPECT_LT(glm::distance(p, predicted), 1e-5f) << "next position is where the step put it";
-        EXPECT_FALSE(OnFootprint(left, p, 0.1f) || OnFootprint(right, p, 0.1f)) << "at " << p.x << ", " << p.z;
+        EXPECT_FALSE(OnFootprint(left, p, 0.1f) || OnFootprint(right, p, 0.1f))
+            << "at " << p.x << ", " << p.z;
         EXPECT_NEAR(p.y, 0, 1e-4f);
     }
     EXPECT_FALSE(agent.hasPath());
@@ -193,8 +200,8 @@ TEST_F(Agent, StandsWhileDisabledOrPausedAndWalksOnAfter) {
 }
 
 TEST_F(Agent, PlansThatFailLeaveNoPath) {
-    UseLevel({Floor(-10, -10, 10, 10), Block(-4, -4, 4, -3), Block(-4, 3, 4, 4), Block(-4, -3, -3, 3),
-              Block(3, -3, 4, 3)});  // a closed room in the middle
+    UseLevel({Floor(-10, -10, 10, 10), Block(-4, -4, 4, -3), Block(-4, 3, 4, 4),
+              Block(-4, -3, -3, 3), Block(3, -3, 4, 3)});  // a closed room in the middle
     NavMeshAgent& agent = MakeAgent({-8, 0, -8});
     ASSERT_TRUE(agent.SetDestination({8, 0, 8}));
     EXPECT_FALSE(agent.SetDestination({40, 0, 0})) << "off the mesh";
@@ -261,9 +268,10 @@ TEST_F(Agent, NavigationTakesAgentsShownBeforeItAndLetsGoOfThemAndTheWorld) {
 }
 
 TEST_F(Agent, TemplateFieldsReachTheCopy) {
-    auto t = engine::TemplateLoader::FromText(R"({"name":"Enemy","components":[{"type":"NavMeshAgent",
+    auto t =
+        engine::TemplateLoader::FromText(R"({"name":"Enemy","components":[{"type":"NavMeshAgent",
         "speed":5,"angularSpeed":360,"acceleration":12,"stoppingDistance":0.5,"radius":0.3}]})",
-                                              "enemy.json", world.resources());
+                                         "enemy.json", world.resources());
     ASSERT_TRUE(t.ok()) << t.error();
     engine::GameObject* copy = world.Instantiate(**t);
     const NavMeshAgent* agent = copy->GetComponent<NavMeshAgent>();

@@ -15,7 +15,8 @@ using namespace navtest;
 
 namespace {
 
-std::unique_ptr<NavMesh> BuildOrFail(const std::vector<NavBox>& boxes, const NavBuildSettings& settings = {}) {
+std::unique_ptr<NavMesh> BuildOrFail(const std::vector<NavBox>& boxes,
+                                     const NavBuildSettings& settings = {}) {
     auto mesh = NavMesh::Build(boxes, settings);
     EXPECT_TRUE(mesh.ok()) << (mesh.ok() ? "" : mesh.error());
     return mesh.ok() ? std::move(mesh.value()) : nullptr;
@@ -39,7 +40,8 @@ TEST(NavMesh, PathGoesThroughTheGapInAWall) {
 
     bool crossedInTheGap = false;
     for (const glm::vec3& p : Walk(corners)) {
-        EXPECT_FALSE(OnFootprint(left, p, 0.1f) || OnFootprint(right, p, 0.1f)) << "at " << p.x << ", " << p.z;
+        EXPECT_FALSE(OnFootprint(left, p, 0.1f) || OnFootprint(right, p, 0.1f))
+            << "at " << p.x << ", " << p.z;
         if (std::abs(p.z) < 0.05f) crossedInTheGap = std::abs(p.x) < 1.0f;
     }
     EXPECT_TRUE(crossedInTheGap);
@@ -54,7 +56,8 @@ TEST(NavMesh, RaisedPlatformIsReachedOnlyByAWalkableRamp) {
         float rampDegrees;  // 0: no ramp
         bool reachable;
     };
-    for (const Case& c : {Case{"no ramp", 0, false}, Case{"20 degree ramp", 20, true}, Case{"60 degree ramp", 60, false}}) {
+    for (const Case& c : {Case{"no ramp", 0, false}, Case{"20 degree ramp", 20, true},
+                          Case{"60 degree ramp", 60, false}}) {
         SCOPED_TRACE(c.name);
         std::vector<NavBox> boxes{floor, platform};
         const Ramp ramp = RampUpTo(0, 5, 1.5f, c.rampDegrees > 0 ? c.rampDegrees : 20, 2);
@@ -62,7 +65,8 @@ TEST(NavMesh, RaisedPlatformIsReachedOnlyByAWalkableRamp) {
         auto mesh = BuildOrFail(boxes);
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->IsReachable(below, onTop), c.reachable);
-        EXPECT_EQ(mesh->IsReachable(onTop, below), c.reachable) << "no way down off the edge either";
+        EXPECT_EQ(mesh->IsReachable(onTop, below), c.reachable)
+            << "no way down off the edge either";
         if (!c.reachable) continue;
 
         std::vector<glm::vec3> corners;
@@ -71,10 +75,12 @@ TEST(NavMesh, RaisedPlatformIsReachedOnlyByAWalkableRamp) {
         EXPECT_GT(Length(corners), 15.0f);
         bool usedRamp = false;
         for (const glm::vec3& p : Walk(corners)) {
-            const bool overRamp = std::abs(p.x) < 1.0f && p.z > ramp.z0 + 0.5f && p.z < ramp.z1() - 0.5f;
+            const bool overRamp =
+                std::abs(p.x) < 1.0f && p.z > ramp.z0 + 0.5f && p.z < ramp.z1() - 0.5f;
             usedRamp = usedRamp || overRamp;
             if (p.y > 0.3f) {
-                EXPECT_TRUE(std::abs(p.x) < 1.0f || OnFootprint(platform, p)) << "raised at " << p.x << ", " << p.z;
+                EXPECT_TRUE(std::abs(p.x) < 1.0f || OnFootprint(platform, p))
+                    << "raised at " << p.x << ", " << p.z;
             }
         }
         EXPECT_TRUE(usedRamp);
@@ -87,8 +93,9 @@ TEST(NavMesh, NothingWalksOverCoverHoweverLow) {
         float height;
         float yawDegrees;
     };
-    for (const Case& c : {Case{"under the climb height", 0.2f, 0}, Case{"just under the climb height", 0.35f, 0},
-                          Case{"waist high", 1.0f, 0}, Case{"tall", 2.0f, 0}, Case{"low and turned", 0.3f, 45}}) {
+    for (const Case& c :
+         {Case{"under the climb height", 0.2f, 0}, Case{"just under the climb height", 0.35f, 0},
+          Case{"waist high", 1.0f, 0}, Case{"tall", 2.0f, 0}, Case{"low and turned", 0.3f, 45}}) {
         SCOPED_TRACE(c.name);
         NavBox cover = Block(-1, -1, 1, 1, c.height);
         cover.rotation = glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0));
@@ -96,11 +103,13 @@ TEST(NavMesh, NothingWalksOverCoverHoweverLow) {
         ASSERT_TRUE(mesh);
 
         glm::vec3 onMesh;
-        EXPECT_FALSE(mesh->SamplePosition({0, c.height, 0}, 0.5f, onMesh)) << "the top of the cover is no floor";
+        EXPECT_FALSE(mesh->SamplePosition({0, c.height, 0}, 0.5f, onMesh))
+            << "the top of the cover is no floor";
         std::vector<glm::vec3> corners;
         ASSERT_TRUE(mesh->FindPath({-4, 0, 0}, {4, 0, 0}, corners));
         EXPECT_GT(Length(corners), 8.2f) << "the way goes round";
-        for (const glm::vec3& p : Walk(corners)) EXPECT_FALSE(OnFootprint(cover, p)) << "at " << p.x << ", " << p.z;
+        for (const glm::vec3& p : Walk(corners))
+            EXPECT_FALSE(OnFootprint(cover, p)) << "at " << p.x << ", " << p.z;
     }
 }
 
@@ -118,8 +127,8 @@ TEST(NavMesh, LowWalkableStepIsClimbedStraightOver) {
 
 TEST(NavMesh, EnclosedRoomIsUnreachable) {
     // Walls all round x, z in [-3, 3] in the middle of a large floor.
-    auto mesh = BuildOrFail({Floor(-10, -10, 10, 10), Block(-4, -4, 4, -3), Block(-4, 3, 4, 4), Block(-4, -3, -3, 3),
-                             Block(3, -3, 4, 3)});
+    auto mesh = BuildOrFail({Floor(-10, -10, 10, 10), Block(-4, -4, 4, -3), Block(-4, 3, 4, 4),
+                             Block(-4, -3, -3, 3), Block(3, -3, 4, 3)});
     ASSERT_TRUE(mesh);
     const glm::vec3 outside(8, 0, 8), inside(0, 0, 0), alsoInside(2, 0, -2);
     std::vector<glm::vec3> corners;
@@ -132,16 +141,19 @@ TEST(NavMesh, EnclosedRoomIsUnreachable) {
 }
 
 TEST(NavMesh, ReachableMeansThePathEndsNearTheTarget) {
-    const NavBox wall = Block(-6, -0.5f, 6, 0.5f);  // a thick wall right across; the target inside it
+    const NavBox wall =
+        Block(-6, -0.5f, 6, 0.5f);  // a thick wall right across; the target inside it
     auto mesh = BuildOrFail({Floor(-6, -6, 6, 6), wall});
     ASSERT_TRUE(mesh);
     const glm::vec3 inWall(0, 0, -0.2f);  // nearer the south side
     std::vector<glm::vec3> corners;
-    ASSERT_TRUE(mesh->FindPath({0, 0, -4}, inWall, corners)) << "the target snaps to the wall's foot";
+    ASSERT_TRUE(mesh->FindPath({0, 0, -4}, inWall, corners))
+        << "the target snaps to the wall's foot";
     EXPECT_NEAR(corners.back().z, -0.9f, 0.15f);
     EXPECT_FALSE(mesh->IsReachable({0, 0, -4}, inWall, 0.5f));
     EXPECT_TRUE(mesh->IsReachable({0, 0, -4}, inWall, 1.2f));
-    EXPECT_FALSE(mesh->FindPath({0, 0, -4}, {0, 3, 0}, corners)) << "the top of a wall is too far from any floor";
+    EXPECT_FALSE(mesh->FindPath({0, 0, -4}, {0, 3, 0}, corners))
+        << "the top of a wall is too far from any floor";
 }
 
 TEST(NavMesh, SamplePositionFindsTheSurfaceAtItsOwnHeight) {
@@ -152,10 +164,12 @@ TEST(NavMesh, SamplePositionFindsTheSurfaceAtItsOwnHeight) {
         glm::vec3 probe;
         float expectedY;
     };
-    for (const Case& c : {Case{{-6, 0.5f, -6}, 0}, Case{{4.3f, -0.4f, 15}, 0}, Case{{0, 2, 8}, 1.5f},
-                          Case{{0, 1, ramp.z0 + 2}, ramp.TopAt(ramp.z0 + 2)}}) {
+    for (const Case& c :
+         {Case{{-6, 0.5f, -6}, 0}, Case{{4.3f, -0.4f, 15}, 0}, Case{{0, 2, 8}, 1.5f},
+          Case{{0, 1, ramp.z0 + 2}, ramp.TopAt(ramp.z0 + 2)}}) {
         glm::vec3 onMesh;
-        SCOPED_TRACE(testing::Message() << "probe " << c.probe.x << ", " << c.probe.y << ", " << c.probe.z);
+        SCOPED_TRACE(testing::Message()
+                     << "probe " << c.probe.x << ", " << c.probe.y << ", " << c.probe.z);
         ASSERT_TRUE(mesh->SamplePosition(c.probe, 1.0f, onMesh));
         EXPECT_NEAR(onMesh.x, c.probe.x, 1e-4f);
         EXPECT_NEAR(onMesh.z, c.probe.z, 1e-4f);
@@ -164,7 +178,8 @@ TEST(NavMesh, SamplePositionFindsTheSurfaceAtItsOwnHeight) {
     }
     glm::vec3 onMesh;
     EXPECT_FALSE(mesh->SamplePosition({30, 0, 0}, 5.0f, onMesh));
-    EXPECT_FALSE(mesh->SamplePosition({0, 0.5f, -9.95f}, 0.3f, onMesh)) << "the eroded edge is further than 0.3";
+    EXPECT_FALSE(mesh->SamplePosition({0, 0.5f, -9.95f}, 0.3f, onMesh))
+        << "the eroded edge is further than 0.3";
     EXPECT_TRUE(mesh->SamplePosition({0, 0.5f, -9.95f}, 1.0f, onMesh));
 }
 

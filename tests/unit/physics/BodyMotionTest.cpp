@@ -152,6 +152,8 @@ TEST_F(BodyMotion, KinematicBodyFollowsItsTransformAndPushes) {
     RigidBody& kinematic = pusher.AddComponent<RigidBody>();
     kinematic.SetKinematic(true);
     GameObject& ball = Ball("Ball", {0, 0.5f, 0}, 0.25f, engine::Layer::Enemy);
+    Box("Wall", {0, 0.5f, 3}, {4, 4, 0.2f});
+    Log(pusher);
     for (int i = 0; i < 25; ++i) {
         pusher.transform().Translate({0.1f, 0, 0});
         Step();
@@ -159,6 +161,13 @@ TEST_F(BodyMotion, KinematicBodyFollowsItsTransformAndPushes) {
     EXPECT_NEAR(pusher.transform().position().x, 0.5f, 1e-4f) << "nothing moves it but its transform";
     EXPECT_EQ(kinematic.velocity(), glm::vec3(0)) << "a kinematic body's velocity reads zero";
     EXPECT_GT(ball.transform().position().x, 0.9f) << "the ball was pushed ahead of it";
+    EXPECT_EQ(Log(pusher).Count("begin"), 1);
+
+    // Walked into a wall, it goes through and hears nothing: static and kinematic solids
+    // never meet.
+    pusher.transform().SetPosition({0, 0.5f, 3});
+    Step(3);
+    EXPECT_EQ(Log(pusher).Count("begin"), 1);
 
     kinematic.SetKinematic(false);
     Step();
