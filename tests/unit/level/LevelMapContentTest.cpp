@@ -80,7 +80,9 @@ TEST(LevelMapContent, EveryMapLoadsIntoATemplateThatMatchesIt) {
             EXPECT_EQ(enemy->shootstate, listed.kind->shoot) << object.name();
             EXPECT_EQ(enemy->gunType, listed.gun) << object.name();
             EXPECT_EQ(enemy->type, listed.patrol) << object.name();
-            if (listed.overrides.wait_time) EXPECT_EQ(enemy->wait_time, *listed.overrides.wait_time) << object.name();
+            if (listed.overrides.wait_time) {
+                EXPECT_EQ(enemy->wait_time, *listed.overrides.wait_time) << object.name();
+            }
             ASSERT_EQ(enemy->patrol_path.size(), listed.points.size()) << object.name();
             for (size_t k = 0; k < listed.points.size(); ++k)
                 EXPECT_EQ(enemy->patrol_path[k].get(), t.Find(std::string("PatrolPoints/Point_") + listed.points[k]))
