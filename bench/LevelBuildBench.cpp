@@ -16,6 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameWorld.h"
 #include "game/level/MapManager.h"
+#include "game/level/map/LevelMap.h"
+#include "game/level/map/LevelMapTemplate.h"
 
 namespace {
 
@@ -62,6 +64,23 @@ void BM_LevelBuild(benchmark::State& state, int level, int mini) {
     }
     if (scene.world->quitRequested()) state.SkipWithError(scene.world->quitMessage().c_str());
 }
+
+// Reading the largest map: parse, then expand into its template description.
+void BM_ParseAndExpandLevelMap(benchmark::State& state) {
+    std::ifstream file(STILLFIRE_CONTENT_DIR "/levels/Level16_0.map");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string map = text.str();
+    for (auto _ : state) {
+        auto parsed = game::ParseLevelMap(map, "levels/Level16_0.map");
+        if (!parsed) {
+            state.SkipWithError(parsed.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(game::ExpandLevelMap(*parsed));
+    }
+}
+BENCHMARK(BM_ParseAndExpandLevelMap)->Unit(benchmark::kMicrosecond);
 
 // One benchmark per mini level of the level table as shipped.
 const bool registered = [] {

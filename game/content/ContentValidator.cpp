@@ -22,6 +22,7 @@
 #include "game/level/MapManager.h"
 #include "game/level/MapStart.h"
 #include "game/level/map/LevelMapCheck.h"
+#include "game/level/map/LevelMapTemplate.h"
 #include "game/player/MoveController.h"
 #include "game/ui/UIManager.h"
 
@@ -298,7 +299,8 @@ private:
     void CheckLevel(int level, int mini, bool last) {
         ++report_.levelMaps;
         const std::string path = MapManager::LevelTemplatePath(level, mini);
-        const std::string file = "levels/Level" + std::to_string(level) + "_" + std::to_string(mini) + ".map";
+        const std::string file =
+            LevelMapDisplayName(root_, "Level" + std::to_string(level) + "_" + std::to_string(mini));
         auto loaded = world_.resources().LoadTemplate(path);
         if (!loaded) {
             // A map the map check passed can still fail as a template (a lift or enemy template
