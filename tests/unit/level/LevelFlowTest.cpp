@@ -114,3 +114,57 @@ TEST_F(LevelFlow, FromTheFirstMiniLevelThroughTheLiftToTheNextOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what enters the trigger it sits beside.
+struct TriggerSpy : engine::Component {
+    int entries = 0;
+    void OnTriggerEnter(engine::GameObject&) override { ++entries; }
+};
+
+class OpenEndLift : public testing_support::MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        GameManager& gm = *GameManager::instance;
+        gm.gameState = GameState::Start;
+        for (int i = gm.EnemyNum; i > 0; --i) gm.EnemyDeath();
+        cabin = MapManager::instance->end->Find("SM_Env_End_01");
+        point = cabin->FindInDescendants("Point_Player");
+        Frames(60);
+    }
+    engine::GameObject* cabin = nullptr;
+    engine::GameObject* point = nullptr;
+};
+
+TEST_F(OpenEndLift, AnEnemyOrABulletWalkingInStartsNothing) {
+    auto& spy = point->parent()->AddComponent<TriggerSpy>();
+    engine::GameObject* enemy = MapManager::instance->enemyParent->child(0);
+    enemy->transform().SetPosition(point->transform().position());
+    engine::GameObject* bullet =
+        MapManager::instance->GetBullet(game::GunType::AssaultRifleDefault, point->transform().position() + glm::vec3(0, 1, -2), {});
+    bullet->SetName("AssaultRifleDefault");
+    Frames(30);
+    EXPECT_GE(spy.entries, 1) << "the enemy did enter the lift's trigger";
+    EXPECT_EQ(GameManager::instance->gameState, GameState::Start);
+    EXPECT_EQ(point->childCount(), 0u) << "no copy rides";
+    EXPECT_FALSE(cabin->GetComponent<engine::Animator>()->GetBool("Move"));
+}
+
+TEST_F(OpenEndLift, TheCopySlidesOntoTheStandingPointInAQuarterSecond) {
+    engine::GameObject& player = *GameManager::instance->Player;
+    player.transform().SetPosition(point->transform().position() + glm::vec3(0.6f, 0, -0.8f));
+    ASSERT_TRUE(RunUntil([&] { return point->childCount() == 1; }, 1.0f));
+    engine::GameObject* copy = point->child(0);
+    const float start = glm::length(copy->transform().localPosition());
+    ASSERT_GT(start, 0.1f) << "the copy starts where the character stood";
+    Frames(7);  // about half of the slide
+    const float half = glm::length(copy->transform().localPosition());
+    EXPECT_GT(half, start * 0.3f);
+    EXPECT_LT(half, start * 0.7f);
+    Frames(9);  // past 0.25 s
+    EXPECT_EQ(copy->transform().localPosition(), glm::vec3(0)) << "exactly on the standing point";
+}
+
+}  // namespace

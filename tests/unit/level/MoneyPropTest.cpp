@@ -1,5 +1,7 @@
 // Coins: a second of rest after the burst, homing from 10 units at speed 20 through walls,
 // picked up by the character alone, the money saved at once.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -43,6 +45,22 @@ TEST_F(Coins, AFarCoinRestsUntilTheCharacterComesWithinTenThenHomesThroughWalls)
     EXPECT_EQ(store->GetInt("Money"), before + 1) << "saved at once";
     EXPECT_FALSE(collider->trigger()) << "pooled solid again";
     EXPECT_EQ(game::MapManager::instance->moneyPool.Count("money"), 1u);
+}
+
+TEST_F(Coins, TheBurstIsAForceOverOneStepUpAndToTheSide) {
+    player().transform().SetPosition({0, 0, -30});
+    engine::GameObject* coin = Throw({0, 2, 10});
+    auto* body = coin->GetComponent<engine::RigidBody>();
+    world->Frame(0.02f);  // exactly one step
+    const float mass = body->mass();
+    const glm::vec3 v = body->velocity();
+    const float g = 25 * 0.02f;
+    EXPECT_GE(v.y, 490 * 0.02f / mass - g - 1e-3f);
+    EXPECT_LE(v.y, 1470 * 0.02f / mass - g + 1e-3f);
+    EXPECT_LE(std::abs(v.x), 490 * 0.02f / mass + 1e-3f);
+    EXPECT_LE(std::abs(v.z), 490 * 0.02f / mass + 1e-3f);
+    world->Frame(0.02f);
+    EXPECT_NEAR(body->velocity().y, v.y - g, 1e-3f) << "the force acted over one step only";
 }
 
 TEST_F(Coins, ACoinTouchedInItsFirstSecondStillCountsButTheFloorNeverPicksItUp) {

@@ -1,0 +1,88 @@
+// The transition screen's rebuild when the cover is complete: the mini level is torn down and
+// built again, and what opens after depends on the way the player came.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/level/MapManager.h"
+#include "game/level/MapStart.h"
+#include "game/ui/SkipAnimationUIManager.h"
+#include "game/ui/UIManager.h"
+#include "unit/level/MainSceneFixture.h"
+
+namespace {
+
+using game::ReturnState;
+using game::UIManager;
+
+class Transition : public testing_support::MainSceneFixture {
+protected:
+    void Cover() {
+        engine::GameObject* screen = UIManager::instance->SkipAnimationUI.get();
+        screen->SetActive(true);
+        screen->GetComponent<game::SkipAnimationUIManager>()->SkipToIsEnd();
+    }
+    bool Shown(const engine::ObjectRef& screen) { return screen->activeSelf(); }
+};
+
+TEST_F(Transition, TheWaysBackRebuildTheFirstMiniLevelAndOpenTheStartScreen) {
+    struct Case {
+        ReturnState state;
+        bool hidesPauseAndGame;
+        bool hidesFail;
+    };
+    for (Case c : {Case{ReturnState::ReturnStart, true, false}, Case{ReturnState::NoReSelf, false, true},
+                   Case{ReturnState::Success, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        UIManager& ui = *UIManager::instance;
+        game::GameManager& gm = *game::GameManager::instance;
+        ui.OpenGameView();
+        ui.OpenPauseView();
+        ui.OpenFailView();
+        ui.HideStartView();
+        engine::GameObject* before = game::MapManager::instance->levelModel.get();
+        const bool music = game::SoundManager::instance->MusicIndex;
+        gm.returnState = c.state;
+        gm.Player->transform().SetPosition({3, 0, 9});
+        game::GameData::GetInstance().SetMiniLevelNum(0);  // the caller's part on the ways back
+
+        Cover();
+        engine::GameObject* after = game::MapManager::instance->levelModel.get();
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before) << "a fresh copy";
+        EXPECT_EQ(after->name(), "Level0_0");
+        EXPECT_TRUE(Shown(ui.StartUI));
+        EXPECT_EQ(game::SoundManager::instance->MusicIndex, !music) << "the start music plays again";
+        EXPECT_EQ(Shown(ui.PauseUI), !c.hidesPauseAndGame);
+        EXPECT_EQ(Shown(ui.GameUI), !c.hidesPauseAndGame);
+        EXPECT_EQ(Shown(ui.FailUI), !c.hidesFail);
+        EXPECT_EQ(glm::length(gm.Player->transform().position()), 0.0f) << "the character is reset to the origin";
+        EXPECT_TRUE(gm.Player->GetComponent<engine::RigidBody>()->useGravity());
+        EXPECT_TRUE(gm.Player->Find("Model")->activeSelf());
+        Frames(60);
+        EXPECT_FALSE(Shown(ui.SkipAnimationUI)) << "the cover leaves and the screen hides";
+    }
+}
+
+TEST_F(Transition, MovingOnByLiftBuildsTheNextMiniLevelKeepsTheMusicAndHidesTheCharacter) {
+    UIManager& ui = *UIManager::instance;
+    game::GameManager& gm = *game::GameManager::instance;
+    ui.HideGameView();
+    const bool music = game::SoundManager::instance->MusicIndex;
+    gm.returnState = ReturnState::ReturnNextScene;
+    Cover();
+    EXPECT_EQ(game::GameData::GetInstance().MiniLevelNum(), 1);
+    EXPECT_EQ(game::MapManager::instance->levelModel->name(), "Level0_1");
+    EXPECT_TRUE(Shown(ui.GameUI));
+    EXPECT_EQ(game::SoundManager::instance->MusicIndex, music);
+    EXPECT_FALSE(gm.Player->Find("Model")->activeSelf()) << "the start lift carries a copy instead";
+    Frames(1);
+    EXPECT_TRUE(UIManager::instance->SkipAnimationUI->GetComponent<engine::Animator>()->IsInState("SkipFrom"))
+        << "the cover starts to leave";
+}
+
+}  // namespace
