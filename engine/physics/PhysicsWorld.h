@@ -51,8 +51,9 @@ public:
     size_t bodyCount() const;
     size_t colliderCount() const;
 
-    // Heap allocations the physics library has made since the program started. It allocates
-    // through its own hook, which operator new counters do not see; for benchmarks.
+    // Fresh heap blocks the physics library has taken since the program started (its freed
+    // blocks are recycled, see LibraryAllocations.cpp). It allocates through its own hook,
+    // which operator new counters do not see; for benchmarks.
     static uint64_t libraryAllocationCount();
 
     void Step(World& world, float stepSeconds) override;
