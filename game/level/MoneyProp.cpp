@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
+#include "game/ui/GameUIManager.h"
 
 namespace game {
 
@@ -71,8 +72,7 @@ void MoneyProp::PickUp(float effectHeight) {
     GameData& data = GameData::GetInstance();
     data.SetMoney(data.Money() + 1);
     GameManager::GetInstance().coinsPickedUpThisRun += 1;
-    // PENDING: the game screen's money display is refreshed here once the game screen exists
-    // (screens issue).
+    if (GameUIManager* screen = GameUIManager::instance) screen->ShowMoney();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(false);
     map.PutProp(gameObject());
 }
