@@ -26,4 +26,9 @@ const bool registered = engine::RegisterComponent<Enemy>("Enemy")
                             .Method("UnPause", &Enemy::UnPause);
 }
 
+void Enemy::Hit(int) {
+    // PENDING: damage, the hit flash, the bar, the boss's second phase and death arrive with the
+    // enemy work of this issue.
+}
+
 }  // namespace game

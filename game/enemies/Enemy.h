@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/GunTypes.h"
+#include "game/player/PlayerProperties.h"
 
 namespace game {
 
@@ -54,8 +55,13 @@ public:
     void Pause() { paused = true; }
     void UnPause() { paused = false; }
     bool IsPaused() const { return paused; }
+    engine::ObjectRef aimTag;    // shown over the enemy while the character aims at it
+    PlayerProperties playerPro;  // hit points
+
     // PENDING: hit points and death arrive with the enemy work; until then no enemy dies.
-    bool IsDeath() const { return false; }
+    bool IsDeath() const { return playerPro.isDeath; }
+    // A hit of `atk` points from the character's projectiles.
+    void Hit(int atk);
 
     // PENDING: creation (the registry, the path list built from patrol_path, the start point),
     // the per-frame states and the per-step movement arrive with the enemy work.

@@ -49,6 +49,10 @@ void MoveController::SetMouseUpMeg() {
     // game screen exists; movement, aim and shooting arrive with the soldier issue.
 }
 
+void MoveController::Hit(int) {
+    // PENDING: hit points, the flash and death arrive with the soldier work of this issue.
+}
+
 void MoveController::ReSelf() {
     // PENDING: full hit points, the 4 s shield and the character standing again arrive with
     // the soldier issue.

@@ -2,6 +2,7 @@
 // The character controller: moves the soldier under the joystick and aims when it is let go.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/PlayerProperties.h"
 
 namespace engine {
 class RigidBody;
@@ -18,6 +19,7 @@ public:
     bool isCollidion = false;   // touching a wall
     int WallCollision = 0;      // walls touched
     float moveSpeed = 100;
+    PlayerProperties playerPro;  // hit points
 
     engine::RigidBody* body() const;
 
@@ -28,6 +30,8 @@ public:
     void SetMouseUpMeg();
     // Revival after a rewarded video.
     void ReSelf();
+    // A hit of `atk` points from an enemy bullet or grenade.
+    void Hit(int atk);
 };
 
 }  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// A part's material instance: its colour and the named float properties the game sets (the
+// hit flash "_GitHitSW"). Every object has its own, so a flash on one soldier's body never
+// shows on another's; the renderer reads them.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Material : public Component {
+public:
+    glm::vec4 color{1.0f};
+
+    // Sets a float property, adding it the first time (no allocation once it exists).
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name, float otherwise = 0.0f) const;
+    bool HasFloat(std::string_view name) const;
+    const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
+
+    // Template form: "floats": {"_GitHitSW": 0}.
+    std::vector<std::string> floatNames;
+    std::vector<float> floatValues;
+
+protected:
+    void OnCreate() override;
+
+private:
+    std::vector<std::pair<std::string, float>> floats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// A text in the world (the hit points over a head): the renderer draws it facing the way its
+// object faces.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class TextMesh : public Component {
+public:
+    std::string text;
+    float size = 0.3f;  // height of a line, world units
+    glm::vec4 color{1.0f};
+};
+
+}  // namespace engine
