@@ -1,0 +1,212 @@
+// Enemy fire and damage: firing distance and the shots, the sniper's aim, the magazine, the
+// boss's second phase, hits, the trailing bar, death with its coins and its single report.
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "unit/enemies/EnemyArena.h"
+
+namespace {
+
+using game::Enemy;
+using game::EnemyState;
+using game::EnemyVision;
+
+class EnemyCombat : public testing_support::EnemyArena {
+protected:
+    EnemyVision& VisionOf(Enemy& e) { return *e.GetComponent<EnemyVision>(); }
+    int ActiveCoins() const {
+        int n = 0;
+        engine::GameObject* parent = game::MapManager::instance->propParent.get();
+        for (size_t i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i)->activeSelf() && parent->child(i)->name() == "money") ++n;
+        return n;
+    }
+};
+
+TEST_F(EnemyCombat, ARemoteEnemyFiresInsideSixTenthsOfItsRangeAndRunsOutsideIt) {
+    // Pistol: range 12, so it fires under 7.2.
+    Enemy& e = Spawn("Pistol", {0, 0, 0});
+    Frames(2);
+    PlacePlayer({0, 0, 7.5f});
+    Frames(2);  // seen in the first frame, chased in the next
+    ASSERT_EQ(e.state, EnemyState::Chase);
+    EXPECT_FALSE(e.isShoot);
+    EXPECT_NEAR(e.current_speed, 3.0f, 1e-5f) << "it runs at the target";
+    EXPECT_EQ(e.move_target, glm::vec3(0, 0, 7.5f));
+
+    PlacePlayer({0, 0, 6.5f});
+    Frames(1);
+    EXPECT_TRUE(e.isShoot);
+    EXPECT_EQ(e.bulletNum, 10) << "the magazine counts the shot a frame later";
+    Frames(1);
+    EXPECT_EQ(e.bulletNum, 9);
+    EXPECT_EQ(ActiveShots("AssaultRifleDefault"), 1);
+    engine::GameObject* parent = game::MapManager::instance->bulletParent.get();
+    engine::GameObject* bullet = parent->Find("AssaultRifleDefault");
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->layer(), engine::Layer::EnemyBullet);
+    const float speed = glm::length(bullet->GetComponent<engine::RigidBody>()->velocity());
+    EXPECT_GE(speed, 22.3f);
+    EXPECT_LE(speed, 24.9f);
+    EXPECT_EQ(e.EnemyDamage(), 30 / 10 + 2 * kLevelsWon);
+    Frames(20);
+    EXPECT_EQ(e.bulletNum, 9) << "it holds for the gun's 0.4 s";
+    Frames(6);
+    EXPECT_EQ(e.bulletNum, 8) << "and fires again after it";
+}
+
+TEST_F(EnemyCombat, AnEmptyMagazineReloadsForTheGunsCoolingAndAPelletShotCostsOneRound) {
+    Enemy& e = Spawn("HuntingRifle", {0, 0, 0}, 0, [](engine::GameObject& o) {
+        auto* en = o.GetComponent<Enemy>();
+        en->firePoints.push_back(o.Find("GunHolder/FirePoint0"));
+        en->firePoints.push_back(o.Find("GunHolder/FirePoint0"));
+    });
+    Frames(2);
+    e.bulletNum = 2;
+    PlacePlayer({0, 0, 4});
+    Frames(3);
+    EXPECT_EQ(e.bulletNum, 1);
+    EXPECT_EQ(ActiveShots("HuntingRifleDefault"), 5);
+    EXPECT_EQ(e.firePointIndex, 5 % 3) << "five pellets walk the three fire points";
+    ASSERT_TRUE(RunUntil([&] { return e.changeBullet; }, 2));
+    EXPECT_EQ(e.bulletNum, 0);
+    const double started = world->time().time;
+    ASSERT_TRUE(RunUntil([&] { return !e.changeBullet; }, 4));
+    EXPECT_NEAR(world->time().time - started, 2.2, 0.05);
+    EXPECT_EQ(e.bulletNum, 6);
+}
+
+TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMeanwhile) {
+    for (bool killed : {false, true}) {
+        const int shotsBefore = ActiveShots("SniperRifleDefault");  // the first round's may still fly
+        Enemy& e = Spawn("Sniper", {0, 0, 0});
+        Frames(2);
+        PlacePlayer({0, 0, 10});
+        Frames(2);
+        const double aimStart = world->time().time;
+        ASSERT_TRUE(e.sniperRifleDefaultShoot);
+        ASSERT_TRUE(e.rayLine);
+        EXPECT_TRUE(e.rayLine->activeSelf());
+        EXPECT_FLOAT_EQ(e.anim->speed, 0) << "the pose freezes while aiming";
+        Frames(30);
+        auto* line = e.rayLine->GetComponent<engine::LineRenderer>();
+        ASSERT_EQ(line->positions.size(), 2u);
+        // The whole body looks at the feet, so the line meets the character low on its capsule.
+        EXPECT_NEAR(line->positions[1].z, 9.8f, 0.21f) << "the line ends on the character's body";
+        EXPECT_EQ(ActiveShots("SniperRifleDefault"), shotsBefore);
+        if (killed) e.Hit(100000);
+        RunUntil([&] { return !e.sniperRifleDefaultShoot; }, 1);
+        Frames(1);
+        EXPECT_EQ(ActiveShots("SniperRifleDefault"), shotsBefore + (killed ? 0 : 1)) << (killed ? "killed" : "alive");
+        if (!killed) EXPECT_GT(world->time().time - aimStart, 0.95) << "after the second of aiming";
+        Frames(40);
+        EXPECT_EQ(e.bulletNum, killed ? 5 : 4) << "a shot costs a round, an aim cut short none";
+        EXPECT_FALSE(e.sniperRifleDefaultShoot);
+        EXPECT_FALSE(e.rayLine->activeSelf());
+        EXPECT_FLOAT_EQ(e.anim->speed, 1);
+        world->Destroy(e.gameObject().parent());
+        PlacePlayer({0, 0, 100});
+        Frames(1);
+    }
+}
+
+TEST_F(EnemyCombat, TheBossEntersItsSecondPhaseOnceThrowsThreeVolleysThenRests) {
+    Enemy& boss = Spawn("Boss", {0, 0, 0});
+    Frames(2);
+    // Level 3 (BaseHp 145), mini level 0, body 0: three times 145.
+    ASSERT_FLOAT_EQ(boss.playerPro.MaxHp, 435);
+    engine::GameObject* face = boss.gameObject().Find("Face");
+    EXPECT_FALSE(face->activeSelf());
+    boss.Hit(200);
+    EXPECT_FALSE(boss.Face) << "235 is not below half";
+    boss.Hit(20);
+    EXPECT_TRUE(boss.Face);
+    EXPECT_TRUE(boss.fight);
+    EXPECT_TRUE(face->activeSelf());
+    EXPECT_EQ(boss.anim->controllerPath(), gm().gunAnimtors[5]);
+
+    PlacePlayer({0, 0, 6});
+    int volleys = 0;
+    bool wasShooting = false;
+    RunUntil([&] {
+        if (boss.isShoot && !wasShooting) ++volleys;
+        wasShooting = boss.isShoot;
+        return boss.tired;
+    }, 20);
+    EXPECT_EQ(volleys, 3);
+    EXPECT_EQ(boss.fightTime, 0);
+    EXPECT_FALSE(boss.fight);
+    EXPECT_EQ(boss.anim->controllerPath(), gm().gunAnimtors[1]);
+    ASSERT_TRUE(RunUntil([&] { return !boss.tired; }, 10.5f));
+    EXPECT_FALSE(face->activeSelf());
+    boss.Hit(10);
+    EXPECT_FALSE(boss.fight) << "the second phase is never entered twice";
+}
+
+TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
+    int deaths = 0, coinless = 0, coins = 0;
+    for (int i = 0; i < 16; ++i) {
+        Enemy& e = Spawn("Pistol", {float(i), 0, 0});
+        Frames(1);
+        const int before = gm().EnemyNum;
+        const int coinsBefore = ActiveCoins();
+        e.Hit(static_cast<int>(e.playerPro.Hp));  // exactly the hit points left
+        e.Hit(50);
+        EXPECT_TRUE(e.IsDeath());
+        EXPECT_EQ(gm().EnemyNum, before - 1) << "one report per enemy";
+        const int dropped = ActiveCoins() - coinsBefore;
+        EXPECT_GE(dropped, 0);
+        EXPECT_LE(dropped, 5);
+        coinless += dropped == 0;
+        coins += dropped;
+        ++deaths;
+        EXPECT_FALSE(e.GetComponent<engine::Collider>()->enabled());
+        EXPECT_FALSE(e.HpBg->activeSelf());
+        EXPECT_FLOAT_EQ(e.body->GetComponent<engine::Material>()->GetFloat("_GitHitSW", -1), 0);
+        game::MapManager::instance->RecyclingProp();
+    }
+    EXPECT_GT(coinless, 0);
+    EXPECT_LT(coinless, deaths);
+}
+
+TEST_F(EnemyCombat, AHitFlashesTurnsAnUnalertedEnemyOnTheCharacterButNotInTheGuideMode) {
+    for (bool guide : {false, true}) {
+        gm().gameLeader = guide;
+        Enemy& e = Spawn("Pistol", {0, 0, 0});
+        Frames(2);
+        PlacePlayer({0, 0, -30});
+        e.Hit(20);
+        EXPECT_TRUE(e.hit);
+        EXPECT_FLOAT_EQ(e.body->GetComponent<engine::Material>()->GetFloat("_GitHitSW"), 1);
+        EXPECT_EQ(e.state == EnemyState::Chase, !guide) << "guide " << guide;
+        Frames(7);
+        EXPECT_FALSE(e.hit) << "the flash lasts 0.1 s";
+        EXPECT_FLOAT_EQ(e.body->GetComponent<engine::Material>()->GetFloat("_GitHitSW"), 0);
+        world->Destroy(e.gameObject().parent());
+        Frames(1);
+    }
+}
+
+TEST_F(EnemyCombat, TheTrailingBarRestartsFromBeforeTheLastHitAndDrainsAtTheSumOfAllDamage) {
+    Enemy& e = Spawn("Pistol", {0, 0, 0});
+    Frames(2);
+    const float full = e.playerPro.MaxHp;  // 145
+    e.Hit(20);
+    Frames(6);  // 0.1 s at 20 per second
+    e.Hit(30);
+    EXPECT_EQ(e.playerPro.DisHp, 50);
+    EXPECT_FLOAT_EQ(e.playerPro.BeforHp, full - 20);
+    Frames(30);  // 0.5 s at 50 per second
+    EXPECT_NEAR(e.playerPro.BeforHp, full - 20 - 25, 0.2f);
+    Frames(60);
+    EXPECT_FLOAT_EQ(e.playerPro.BeforHp, full - 50) << "it stops at the hit points";
+    auto* bar = e.HpBg->Find("xuetiao2")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_NEAR(bar->size.x, 1.4f * (full - 50) / full, 1e-4f);
+    EXPECT_FLOAT_EQ(bar->size.y, 0.24f);
+}
+
+}  // namespace
