@@ -98,7 +98,7 @@ void Enemy::FireFlash(GunFireFxType fx) {
     if (!first) return;
     if (engine::GameObject* flash =
             MapManager::GetInstance().GetBulletFire(fx, first->transform().position(), first->transform().eulerAngles()))
-        flash->SetName(std::string(GunFireFxTypeName(fx)));
+        if (flash->name() != GunFireFxTypeName(fx)) flash->SetName(std::string(GunFireFxTypeName(fx)));
 }
 
 void Enemy::ArmBullet(engine::GameObject& bullet, std::string_view name, const glm::vec3& velocity) {
@@ -175,7 +175,6 @@ void Enemy::MiniGunShot() {
     if (!point) return;
     engine::GameObject* bullet = MapManager::GetInstance().GetBullet(gunType, point->position(), point->eulerAngles());
     FireFlash(GunFireFxType::MiniGunBulletFireFx);
-    if (bullet) bullet->SetLayer(engine::Layer::EnemyBullet);
     const glm::vec3 velocity = point->forward() * world().random().Range(22.4f, 24.8f);
     AdvanceFirePoint();
     if (gunAnim) gunAnim->SetBool("Shoot", true);

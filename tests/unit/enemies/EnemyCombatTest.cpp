@@ -102,7 +102,9 @@ TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMea
         RunUntil([&] { return !e.sniperRifleDefaultShoot; }, 1);
         Frames(1);
         EXPECT_EQ(ActiveShots("SniperRifleDefault"), shotsBefore + (killed ? 0 : 1)) << (killed ? "killed" : "alive");
-        if (!killed) EXPECT_GT(world->time().time - aimStart, 0.95) << "after the second of aiming";
+        if (!killed) {
+            EXPECT_GT(world->time().time - aimStart, 0.95) << "after the second of aiming";
+        }
         Frames(40);
         EXPECT_EQ(e.bulletNum, killed ? 5 : 4) << "a shot costs a round, an aim cut short none";
         EXPECT_FALSE(e.sniperRifleDefaultShoot);
