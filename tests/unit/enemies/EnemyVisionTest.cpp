@@ -1,5 +1,6 @@
 // What enemies notice: the cone, its reach and height band, walls, touch, group detection,
 // noise zones, and the guide level's blind first mini level.
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -153,6 +154,43 @@ TEST_F(EnemySight, ANoiseZoneAlertsEnemiesInRangeOnlyForAVisionTargetAndOnceInIt
     PlacePlayer({0, 0.5f, 0});
     Frames(3);
     EXPECT_EQ(near.state, EnemyState::Patrol) << "quiet within its 4 s";
+}
+
+}  // namespace
+
+namespace {
+
+class EnemyListener : public testing_support::EnemyArena {};
+
+TEST_F(EnemyListener, ATouchingCharacterIsStruckAgainAfterEachHoldAndTheAlertShowsItsMarkForASecond) {
+    game::Enemy& e = Spawn("Melee", {0, 0, 0});
+    Frames(2);
+    PlacePlayer({0, 0, 3});
+    Frames(1);
+    engine::GameObject* mark = world->Find("Exclama");
+    ASSERT_NE(mark, nullptr) << "the alert shows its mark";
+    EXPECT_NEAR(mark->transform().position().y, 2.0f, 1e-4f);
+    Frames(61);
+    EXPECT_EQ(world->Find("Exclama"), nullptr) << "and the mark goes after a second";
+
+    PlacePlayer(e.transform().position() + e.transform().forward() * 0.85f);
+    // A hold ends and the next strike starts within one frame, so count the restarts of the
+    // hold's clock, from the first one on.
+    float last = e.shootTime;
+    auto restarted = [&] {
+        const bool r = e.isShoot && e.shootTime < last;
+        last = e.shootTime;
+        return r;
+    };
+    ASSERT_TRUE(RunUntil(restarted, 0.5f));
+    int strikes = 0;
+    for (int i = 0; i < 48; ++i) {  // 0.8 s
+        Frames(1);
+        strikes += restarted();
+    }
+    EXPECT_EQ(strikes, 2) << "a strike every 0.4 s, the pistol row's hold";
+    EXPECT_TRUE(e.isShoot);
+    EXPECT_LT(glm::distance(e.transform().position(), player().transform().position()), 1.0f);
 }
 
 }  // namespace
