@@ -175,6 +175,24 @@ TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
     EXPECT_LT(coinless, deaths);
 }
 
+TEST_F(EnemyCombat, ACorpseKeepsItsDeathPoseThroughALateStrikeOrReload) {
+    // A dead melee enemy still hears touches, and a shot sequence ends after a death.
+    for (const char* kind : {"Melee", "Pistol"}) {
+        Enemy& e = Spawn(kind, {0, 0, 0});
+        Frames(2);
+        e.Hit(100000);
+        Frames(90);
+        const std::string pose(e.anim->currentState());
+        EXPECT_TRUE(pose == "Death1" || pose == "Death2") << kind << " " << pose;
+        e.CutKill();
+        e.anim->SetTrigger("Reload");
+        Frames(30);
+        EXPECT_EQ(std::string(e.anim->currentState()), pose) << kind;
+        world->Destroy(e.gameObject().parent());
+        Frames(1);
+    }
+}
+
 TEST_F(EnemyCombat, AHitFlashesTurnsAnUnalertedEnemyOnTheCharacterButNotInTheGuideMode) {
     for (bool guide : {false, true}) {
         gm().gameLeader = guide;
