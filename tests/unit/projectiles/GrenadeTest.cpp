@@ -120,6 +120,17 @@ TEST_F(Grenades, FlyingOnItHalvesItsLaunchOnTheFloorAndExplodesAtEveryContact) {
     EXPECT_EQ(grenade->collisionNum, 0) << "a new flight counts afresh";
 }
 
+TEST_F(Grenades, InFlightItFacesWhereItGoes) {
+    GameObject& g = Lob(GunType::EnemyGrenadeDefault, "EnemyGrenadeDefault", Layer::EnemyGrenade, {kX, 3, 0},
+                        {3, 6, 4}, 10, BulletMaster::Enemy);
+    ASSERT_TRUE(g.GetComponent<game::ExplodingProjectileExplosion2>()->LookRotation);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        const glm::vec3 v = Velocity(g);
+        EXPECT_GT(glm::dot(g.transform().forward(), glm::normalize(v)), 0.99f) << "frame " << frame;
+    }
+}
+
 TEST_F(Grenades, TheExplosionEndsItselfAndTheNextBlastUsesItAgain) {
     GameObject& first = Drop(BulletMaster::Player);
     ASSERT_TRUE(UntilPooled(first));
