@@ -1,13 +1,28 @@
 #pragma once
-// The component on every enemy of a mini level: its behaviour state, its patrol, its speeds
-// and its gun. Level maps set these fields on each enemy they place; the behaviour itself
-// (states, movement, turning, the registry of enemies) grows here with the enemy work.
+// The component on every enemy of a mini level: its behaviour state, its patrol, its movement
+// and turning, its gun and shots, its hit points and death, and the registry of all enemies.
+// It never decides on its own when to change state: its EnemyVision watches the character and
+// calls Alert, Follow and ChangeState; a hit it survives starts a chase.
+#include <functional>
+#include <string_view>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "game/core/DataTables.h"
 #include "game/core/GunTypes.h"
 #include "game/player/PlayerProperties.h"
+
+namespace engine {
+class Animator;
+class RigidBody;
+class NavMeshAgent;
+class Transform;
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -35,11 +50,18 @@ enum class EnemyShootType : int {
 
 class Enemy : public engine::Component {
 public:
-    float move_speed = 2.0f;      // walking speed, units per second
-    float run_speed = 4.0f;       // chasing speed (three quarters of it are used)
-    float rotate_speed = 120.0f;  // degrees per second
-    float fall_speed = 5.0f;      // downward speed added when no ground is below
-    bool use_pathfind = false;    // may hand long moves to the navigation agent
+    // --- behaviour ---
+    engine::ComponentRef<engine::Animator> anim;  // the body's animation, on the child "Model"
+    engine::ObjectRef aimTag;                     // shown over the enemy while the character aims at it
+    engine::ObjectRef HpBg;                       // the hit-point bar ("xuetiao2" and "HpBg" sprites)
+    PlayerProperties playerPro;                   // hit points
+    float move_speed = 2.0f;                      // walking speed; also the acceleration factor
+    float run_speed = 4.0f;                       // chasing speed (three quarters of it are used)
+    float rotate_speed = 120.0f;                  // degrees per second
+    float fall_speed = 5.0f;                      // downward speed added when no ground is below
+    uint32_t obstacle_mask = 0xffffffffu;         // layers of the front and ground probes
+    bool use_pathfind = false;                    // may hand long moves to the navigation agent
+    engine::ObjectRef body, head;                 // models with the hit-flash material
     EnemyShootType shootstate = EnemyShootType::Melee;
     EnemyState state = EnemyState::Patrol;
     EnemyPatrolType type = EnemyPatrolType::Rewind;  // "patrolType" in templates
@@ -47,24 +69,147 @@ public:
     std::vector<engine::ObjectRef> patrol_path;
     float alert_wait_time = 1.0f;   // turning toward an alert before walking to it
     float alert_walk_time = 10.0f;  // walking to an alert point
-    float memory_duration = 4.0f;   // seconds a lost target's true position is still known
-    GunType gunType = GunType::PistolDefault;
+    engine::ObjectRef follow_target;
+    float memory_duration = 4.0f;  // seconds a lost target's true position is still known
+    // Raised by Kill; the vision subscribes.
+    std::vector<std::function<void()>> onDeath;
+    engine::ComponentRef<engine::RigidBody> rigid;
+    engine::ComponentRef<engine::NavMeshAgent> nav_agent;
+    glm::vec3 start_pos{0}, move_vect{0}, face_vect{0, 0, 1};
+    float rotate_val = 0;
+    float state_timer = 0;
     bool paused = false;
+    glm::vec3 move_target{0}, alert_target{0};
+    float current_speed = 1;
+    glm::vec3 current_move{0}, current_rot_target{0};
+    float current_rot_mult = 1;
+    bool waiting = false;
+    float wait_timer = 0;
+    int current_path = 0;
+    bool path_rewind = false;
+    bool using_navmesh = false;
+    glm::vec3 last_seen_pos{0};
+    engine::ObjectRef last_target;
+    float memory_timer = 0;
+    std::vector<glm::vec3> path_list;
+    static std::vector<Enemy*> enemy_list;
 
-    // PENDING: the enemy work adds disabling and enabling the navigation agent here.
-    void Pause() { paused = true; }
-    void UnPause() { paused = false; }
+    // --- gun ---
+    engine::ObjectRef gunParent;  // its first active child is the gun model
+    bool isShoot = false;         // firing hold (shot or strike)
+    std::vector<engine::ObjectRef> firePoints;
+    float shootTime = 0, changeBulletTime = 0;
+    GunType gunType = GunType::PistolDefault;
+    Shoot enemyGun;  // the gun's row; blank until the gun is loaded
+    int bulletNum = 0;
+    bool changeBullet = false;  // reloading
+    engine::ComponentRef<engine::Animator> firePointAnim;  // own animator (recoil)
+    int firePointIndex = 0;
+    bool sniperRifleDefaultShoot = false;  // the sniper is aiming
+    engine::ObjectRef rayLine;             // the aiming line, made on the first sniper shot
+    engine::ComponentRef<engine::Animator> gunAnim;  // the mini-gun model's animation
+    bool fight = false;  // boss second phase: grenade volleys
+    bool tired = false;  // boss rest after the volleys
+    int fightTime = 3;
+    float tiredTime = 10;
+
+    // --- damage ---
+    bool hit = false;  // flash running
+    float hitTime = 0;
+    bool Face = false;  // the boss's second phase has been entered (once)
+
+    engine::ObjectRef arrow;  // the off-screen indicator arrow, set by the game screen
+
+    // --- behaviour operations ---
+    void Alert(const glm::vec3& pos);
+    void Follow(engine::GameObject* target);
+    void ChangeState(EnemyState newState);
+    void SetFollowTarget(engine::GameObject* atarget);
+    void SetAlertTarget(const glm::vec3& pos) { alert_target = pos; }
+    void MoveTo(const glm::vec3& pos, float speed);
+    void FaceToward(const glm::vec3& pos, float speed_mult);
+    void StopMove();
+    void Pause();
+    void UnPause();
+    bool HasReachedTarget() const;
+    bool CheckFronted(const glm::vec3& dir) const;
+    bool CheckGrounded(const glm::vec3& dir) const;
+    glm::vec3 GetNextTarget() const;
+    bool NavInCharge() const;
+    EnemyState GetState() const { return state; }
+    float GetStateTimer() const { return state_timer; }
+    glm::vec3 GetMove() const { return move_vect; }
+    glm::vec3 GetFacing() const { return face_vect; }
+    float GetRotationVelocity() const { return rotate_val; }
     bool IsPaused() const { return paused; }
-    engine::ObjectRef aimTag;    // shown over the enemy while the character aims at it
-    PlayerProperties playerPro;  // hit points
+    bool IsRunning() const { return state == EnemyState::Chase; }
+    static Enemy* GetNearest(const glm::vec3& pos, float range);
+    static std::vector<Enemy*> GetAllInRange(const glm::vec3& pos, float range);
+    static const std::vector<Enemy*>& GetAll() { return enemy_list; }
 
-    // PENDING: hit points and death arrive with the enemy work; until then no enemy dies.
-    bool IsDeath() const { return playerPro.isDeath; }
-    // A hit of `atk` points from the character's projectiles.
+    // --- gun operations ---
+    engine::Sequence GunShoot(glm::vec3 targ);
+    void CutKill();
+    void LoadGunMeg();
+    void SetGunMeg(std::string_view gunName);
+    // The damage of every projectile this enemy fires (not the boss's volley grenades).
+    int EnemyDamage() const;
+    // The melee strike lands (an event of the strike clip): the character, if still within
+    // reach, takes the enemy damage.
+    void StrikeHit();
+
+    // --- damage operations ---
     void Hit(int atk);
+    bool IsDeath() const { return playerPro.isDeath; }
+    void InitPro(float maxHp);
+    void SetHpBg();
+    void ChangeSkinMetarials(int num);
+    void ChangeAnimatorController(int index);
+    void Kill();
+    // B + 50 m + A, tripled for a boss (level record, mini level, body record).
+    float ComputeMaxHp() const;
 
-    // PENDING: creation (the registry, the path list built from patrol_path, the start point),
-    // the per-frame states and the per-step movement arrive with the enemy work.
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnStep() override;
+    void OnDestroyed() override;
+
+private:
+    void UpdatePatrol();
+    void UpdateAlert();
+    void UpdateFollow();
+    void UpdateConfused();
+    void GoToNextPath();
+    void RewindPath();
+    glm::vec3 GetRandomLookTarget();
+    void RunToward(const glm::vec3& point);
+    void Turn(float dt);
+    void SetArrowSprite(int entry);
+    void ShowArrowImage(bool show);
+    void SetSurprised(bool on);
+    void SetBodyTrigger(std::string_view name);
+    void SetNavAgentEnabled(bool on);
+    void ShowGunModelOfType();
+
+    // Shots (EnemyShooting.cpp).
+    engine::Transform* CurrentFirePoint() const;
+    void AdvanceFirePoint();
+    void FireFlash(GunFireFxType fx);
+    void ArmBullet(engine::GameObject& bullet, std::string_view name, const glm::vec3& velocity);
+    void ArmGrenade(engine::GameObject& grenade, int atk, const glm::vec3& velocity);
+    void LightShot();
+    void PelletShot();
+    void GrenadeShot(const glm::vec3& targ);
+    void MiniGunShot();
+    void BossVolley(const glm::vec3& targ);
+    void StartAiming();
+    void AimFrame(float dt);
+    void SniperShot();
+    void LeaveAim();
+    void AfterShot();
+    void HideFace();
 };
 
 }  // namespace game

@@ -1,0 +1,137 @@
+// The enemy's hit points: the hit flash, the bar with its draining trailing part, the boss's
+// second phase at half hit points, the turn to chase after a hit, and death with its coins.
+#include <cstdio>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyVision.h"
+#include "game/enemies/VisionTarget.h"
+#include "game/level/MapManager.h"
+
+namespace game {
+
+namespace {
+constexpr float kBarWidth = 1.4f;
+constexpr float kBarHeight = 0.24f;
+
+void SizeSprite(engine::GameObject* bar, const char* child, float fraction) {
+    if (!bar) return;
+    if (engine::GameObject* part = bar->Find(child))
+        if (auto* sprite = part->GetComponent<engine::SpriteRenderer>()) sprite->size = {kBarWidth * fraction, kBarHeight};
+}
+
+void SetFlash(engine::GameObject* model, float value) {
+    if (!model) return;
+    if (auto* material = model->GetComponentInChildren<engine::Material>(true)) material->SetFloat("_GitHitSW", value);
+}
+}  // namespace
+
+float Enemy::ComputeMaxHp() const {
+    const int levelNum = GameManager::levelNum;
+    const LevelTable& levels = MapManager::GetInstance().allLevelData;
+    const auto level = levels.find(LevelRowKey(levelNum));
+    const int bodyIndex = body ? body->siblingIndex() : 0;
+    const SkinTable& bodies = GameManager::GetInstance().allBodyData;
+    const auto bodyRow = bodies.find(BodyRowKey(bodyIndex));
+    if (level == levels.end() || bodyRow == bodies.end()) {
+        // A setup error: the hit points cannot be formed. Say which record is missing.
+        const std::string missing = level == levels.end() ? "LevelData row \"" + LevelRowKey(levelNum) + "\""
+                                                          : "BodyData row \"" + BodyRowKey(bodyIndex) + "\"";
+        std::fprintf(stderr, "enemy \"%s\": hit points need %s\n", gameObject().name().c_str(), missing.c_str());
+        return 1.0f;
+    }
+    const float hp = static_cast<float>(level->second.BaseHp + 50 * GameData::GetInstance().MiniLevelNum() +
+                                        bodyRow->second.AddHp);
+    return shootstate == EnemyShootType::Boss ? hp * 3.0f : hp;
+}
+
+void Enemy::InitPro(float maxHp) {
+    playerPro.Init(maxHp);
+    SizeSprite(HpBg.get(), "xuetiao2", 1.0f);
+    SizeSprite(HpBg.get(), "HpBg", 1.0f);
+}
+
+void Enemy::SetHpBg() {
+    const PlayerProperties& p = playerPro;
+    if (p.MaxHp <= 0) return;
+    SizeSprite(HpBg.get(), "xuetiao2", p.Hp / p.MaxHp);
+    SizeSprite(HpBg.get(), "HpBg", p.BeforHp / p.MaxHp);
+    // PENDING: a boss also shows Hp / MaxHp and BeforHp / MaxHp on the game screen through
+    // GameUIManager.ChangeBossState, which the game screen does not have yet.
+}
+
+void Enemy::ChangeSkinMetarials(int num) {
+    SetFlash(body.get(), static_cast<float>(num));
+    SetFlash(head.get(), static_cast<float>(num));
+}
+
+void Enemy::ChangeAnimatorController(int index) {
+    const std::vector<std::string>& controllers = GameManager::GetInstance().gunAnimtors;
+    if (!anim || index < 0 || index >= static_cast<int>(controllers.size())) return;
+    anim->SetController(controllers[static_cast<size_t>(index)]);
+}
+
+void Enemy::HideFace() {
+    if (engine::GameObject* face = gameObject().Find("Face")) face->SetActive(false);
+}
+
+void Enemy::Hit(int atk) {
+    GameManager& gm = GameManager::GetInstance();
+    if (gm.gameState == GameState::End || IsDeath()) return;
+    hit = true;
+    hitTime = 0;
+    ChangeSkinMetarials(1);
+    PlayerProperties& p = playerPro;
+    p.BeforHp = p.Hp;
+    p.Hp -= static_cast<float>(atk);
+    p.DisHp += atk;
+    if (!Face && shootstate == EnemyShootType::Boss && p.Hp < 0.5f * p.MaxHp) {
+        Face = true;
+        fight = true;
+        ChangeAnimatorController(5);
+        if (engine::GameObject* face = gameObject().Find("Face")) {
+            face->SetActive(true);
+            if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play("Fight");
+        }
+    }
+    if (p.Hp <= 0) {
+        const int coins = world().random().Range(0, 10) - 4;
+        for (int i = 0; i < coins; ++i) MapManager::GetInstance().GetProp("money", transform().position(), glm::vec3(0));
+        if (gunType == GunType::SniperRifleDefault) LeaveAim();
+        if (shootstate == EnemyShootType::Boss) {
+            tiredTime = 10;
+            tired = false;
+            HideFace();
+        }
+        ChangeSkinMetarials(0);
+        gm.EnemyDeath();
+        p.Hp = 0;
+        p.isDeath = true;
+        Kill();
+        StopMove();
+    } else if (state != EnemyState::Chase && !gm.gameLeader) {
+        if (engine::GameObject* player = gm.Player.get()) {
+            transform().LookAt(player->transform().position());
+            if (auto* vision = GetComponent<EnemyVision>()) vision->Chase(player->GetComponent<VisionTarget>());
+        }
+    }
+    SetHpBg();
+}
+
+void Enemy::Kill() {
+    for (const auto& listener : onDeath)
+        if (listener) listener();
+    SetBodyTrigger(world().random().Range(1, 3) == 1 ? "Death1" : "Death2");
+    if (HpBg) HpBg->SetActive(false);
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/enemies/EnemyDemo.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyVision.h"
+
+namespace game {
+
+namespace {
+const bool registered = engine::RegisterComponent<EnemyDemo>("EnemyDemo")
+                            .Field("exclama_prefab", &EnemyDemo::exclama_prefab)
+                            .Field("death_fx_prefab", &EnemyDemo::death_fx_prefab);
+}
+
+void EnemyDemo::OnFirstFrame() {
+    if (engine::GameObject* model = gameObject().Find("Model")) animator = model->GetComponent<engine::Animator>();
+    enemy = GetComponent<EnemyVision>();
+    if (!enemy) return;
+    enemy->onDeath.push_back([this] { OnDeath(); });
+    enemy->onAlert.push_back([this](const glm::vec3&) { OnAlert(); });
+    enemy->onTouchTarget.push_back([this](VisionTarget*) { OnTouch(); });
+}
+
+void EnemyDemo::OnFrame() {
+    if (!animator || !enemy || !enemy->GetEnemy()) return;
+    const Enemy& e = *enemy->GetEnemy();
+    animator->SetBool("Move", glm::length(e.move_vect) > 0.5f || e.rotate_val > 10);
+    animator->SetBool("Run", e.IsRunning());
+}
+
+void EnemyDemo::OnAlert() {
+    if (const engine::GameObject* fx = exclama_prefab.get())
+        world().Instantiate(*fx, nullptr, transform().position() + glm::vec3(0, 2, 0), glm::quat(1, 0, 0, 0));
+}
+
+void EnemyDemo::OnTouch() {
+    Enemy* e = enemy ? enemy->GetEnemy() : nullptr;
+    if (e && !e->isShoot && e->shootstate == EnemyShootType::Melee) e->CutKill();
+}
+
+void EnemyDemo::OnDeath() {
+    if (const engine::GameObject* fx = death_fx_prefab.get())
+        world().Instantiate(*fx, nullptr, transform().position() + glm::vec3(0, 0.5f, 0), fx->transform().localRotation());
+}
+
+}  // namespace game
