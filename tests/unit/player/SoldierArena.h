@@ -31,6 +31,8 @@ protected:
         gm->EnemyList.clear();
         player = gm->Player.get();
         move = player->GetComponent<game::MoveController>();
+        gm->returnState = game::ReturnState::ReturnStart;
+        move->Init(0);  // as the start screen does: gravity off, at the origin, full health
         gm->gameState = game::GameState::Start;
         game::UIManager::instance->HideStartView();
         game::UIManager::instance->OpenGameView();
