@@ -117,6 +117,12 @@ void PlayFrom(engine::GameObject* o, const char* state) {
     if (auto* a = o->GetComponent<engine::Animator>()) a->Play(state, 0, 0.0f);
 }
 
+// Names the projectile after its pool key; a pooled one already has it, so steady firing
+// makes no new strings.
+void Rename(engine::GameObject& o, std::string_view name) {
+    if (o.name() != name) o.SetName(std::string(name));
+}
+
 Selecitem* TagOf(engine::GameObject* enemy) {
     Enemy* e = enemy ? enemy->GetComponent<Enemy>() : nullptr;
     engine::GameObject* tag = e ? e->aimTag.get() : nullptr;
@@ -512,7 +518,7 @@ void MoveController::FireBullet(GunType type, engine::Transform& point, const gl
     engine::GameObject* bullet = map ? map->GetBullet(type, point.position(), euler) : nullptr;
     if (!bullet) return;
     bullet->SetLayer(engine::Layer::PlayerBullet);
-    bullet->SetName(name);
+    Rename(*bullet, name);
     if (auto* rigid = bullet->GetComponent<engine::RigidBody>())
         rigid->SetVelocity(bullet->transform().forward() * world().random().Range(speedMin, speedMax));
     if (auto* projectile = bullet->GetComponent<ExplodingProjectile>())
@@ -546,7 +552,7 @@ void MoveController::GunShoot(const glm::vec3& targ) {
         if (!map) return;
         engine::GameObject* fx = map->GetBulletFire(kind, point0->transform().position(), point0->transform().eulerAngles());
         if (!fx) return;
-        fx->SetName(std::string(GunFireFxTypeName(kind)));
+        Rename(*fx, GunFireFxTypeName(kind));
         fx->SetParent(map->bulletParent.get(), true);
     };
 
@@ -587,7 +593,7 @@ void MoveController::GunShoot(const glm::vec3& targ) {
                 map ? map->GetBullet(type, point0->transform().position(), point0->transform().eulerAngles()) : nullptr;
             if (grenade) {
                 grenade->SetLayer(engine::Layer::PlayerGrenade);
-                grenade->SetName("GrenadeDefault");
+                Rename(*grenade, "GrenadeDefault");
                 const glm::vec3 w = targ - self;
                 const glm::vec3 launch(w.x, 2.5f, w.z);
                 if (auto* rigid = grenade->GetComponent<engine::RigidBody>()) {

@@ -72,27 +72,34 @@ TEST_F(SoldierMovement, HoldingStillAddsNoForce) {
 TEST_F(SoldierMovement, WallRules) {
     struct Case {
         const char* what;
-        bool wallAhead;
+        int wall;  // 0 none, 1 ahead (+z), 2 to the right (+x), within the probes' reach
         glm::vec3 contact;
         glm::vec2 drag;
         glm::vec3 velocity;  // as set in the step
     };
     const float s = std::sqrt(0.5f);
     const Case cases[] = {
-        {"pushing into the wall ahead stops", true, {0, 0.5f, 0.6f}, {0, 100}, {0, 0, 0}},
-        {"walking along it is not probed ahead and keeps the wall speed", true, {0, 0.5f, 0.6f}, {100, 0}, {6.5f, 0, 0}},
+        {"pushing into the wall ahead stops", 1, {0, 0.5f, 0.6f}, {0, 100}, {0, 0, 0}},
+        {"walking along it keeps the wall speed", 1, {0, 0.5f, 0.6f}, {100, 0}, {6.5f, 0, 0}},
+        {"no sideways deflection, no sideways probe: the slide applies",
+         2,
+         {0.6f, 0.3f, 0.6f},
+         {0, 100},
+         glm::normalize(glm::vec3(-s, 0, 1 - s)) * 5.0f},
         {"a diagonal push into a wall both probes miss slides",
-         false,
+         0,
          {0.6f, 0.3f, 0},
          {100, 100},
          glm::normalize(glm::vec3(s - 1, 0, s)) * 5.0f},
-        {"a diagonal push away from it keeps the wall speed", false, {0.6f, 0.3f, 0}, {-100, 100}, {-s * 6.5f, 0, s * 6.5f}},
-        {"holding still pushes away from the wall", false, {0.6f, 0.3f, 0}, {0, 0}, {-5, 0, 0}},
+        {"a diagonal push away from it keeps the wall speed", 0, {0.6f, 0.3f, 0}, {-100, 100}, {-s * 6.5f, 0, s * 6.5f}},
+        {"holding still pushes away from the wall", 0, {0.6f, 0.3f, 0}, {0, 0}, {-5, 0, 0}},
     };
-    engine::GameObject* wall = AddWall({0, 0.5f, 1.3f}, {4, 1, 0.2f});
+    engine::GameObject* ahead = AddWall({0, 0.5f, 1.3f}, {4, 1, 0.2f});
+    engine::GameObject* right = AddWall({1.3f, 0.5f, 0}, {0.2f, 1, 4});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        wall->SetActive(c.wallAhead);
+        ahead->SetActive(c.wall == 1);
+        right->SetActive(c.wall == 2);
         gm->returnState = game::ReturnState::ReturnStart;
         move->Init(0);
         Release();
