@@ -2,13 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "app/Autoplayer.h"
 #include "app/RunReport.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
 #include "game/core/GameWorld.h"
+#include "game/ui/StartUIManager.h"
+#include "game/ui/UIManager.h"
+#include "engine/core/GameObject.h"
 
 namespace app {
 
@@ -17,6 +22,14 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 // PENDING: with no window yet, a run without --frames stops after this many frames; the
 // window and the real-time loop arrive with the renderer issue.
 constexpr long kFramesWithoutWindow = 600;
+// PENDING: the autoplayer presses the start screen's start button like any other once the
+// screens issue has laid the button out; until then the runner calls its operation.
+void PressStartWhenShown() {
+    game::UIManager* ui = game::UIManager::instance;
+    const engine::GameObject* start = ui ? ui->StartUI.get() : nullptr;
+    if (start && start->activeInHierarchy() && game::StartUIManager::_instance)
+        game::StartUIManager::_instance->GameStart();
+}
 }  // namespace
 
 int RunGame(const RunOptions& options) {
@@ -59,8 +72,14 @@ int RunGame(const RunOptions& options) {
             std::fprintf(stderr, "stillfire: %s\n", loaded.error().c_str());
             return 1;
         }
+        std::optional<Autoplayer> autoplayer;
+        if (options.autoplay) autoplayer.emplace(world);
         const long frames = options.frames.value_or(kFramesWithoutWindow);
         while (!world.quitRequested() && stats.frames < frames) {
+            if (autoplayer) {
+                PressStartWhenShown();
+                autoplayer->BeforeFrame();
+            }
             world.Frame(kFixedFrameSeconds);
             ++stats.frames;
         }

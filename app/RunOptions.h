@@ -14,7 +14,8 @@ struct RunOptions {
     bool resetSave = false;
     std::string contentDir;      // empty: the game's own content
     std::string reportPath;      // empty: no report
-    bool validateContent = false;  // check the content root instead of playing
+    bool validateContent = false;
+    bool autoplay = false;       // the built-in player drives the pointer  // check the content root instead of playing
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

@@ -18,8 +18,8 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
     r["levelsWon"] = gm ? gm->levelsWonThisRun : 0;
     r["miniLevelsCleared"] = gm ? gm->miniLevelsClearedThisRun : 0;
     r["coinsPickedUp"] = gm ? gm->coinsPickedUpThisRun : 0;
-    // PENDING: deaths and revivals join the report with the soldier and the fail screen
-    // (soldier and screens issues).
+    r["deaths"] = gm ? gm->deathsThisRun : 0;
+    r["revivals"] = gm ? gm->revivalsThisRun : 0;
 
     nlohmann::ordered_json state;
     if (gm) {

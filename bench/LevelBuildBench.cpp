@@ -9,44 +9,19 @@
 #include <sstream>
 #include <string>
 
+#include "MainSceneBench.h"
 #include "engine/core/World.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/core/DataTables.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameWorld.h"
 #include "game/level/MapManager.h"
 #include "game/level/map/LevelMap.h"
 #include "game/level/map/LevelMapTemplate.h"
 
 namespace {
 
-struct MainScene {
-    MainScene() {
-        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        world = std::make_unique<engine::World>(settings);
-        modules = std::make_unique<game::GameWorld>(*world);
-        world->SetStore(store.get());
-        game::GameData::ResetInstance();
-        ok = world->LoadScene("Main").ok();
-        if (ok) world->Frame(1.0f / 60);
-        ok = ok && !world->quitRequested();
-    }
-    ~MainScene() {
-        modules.reset();
-        world.reset();
-        game::GameData::ResetInstance();
-    }
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::GameWorld> modules;
-    bool ok = false;
-};
-
 void BM_LevelBuild(benchmark::State& state, int level, int mini) {
-    MainScene scene;
+    bench::MainScene scene;
     if (!scene.ok) {
         state.SkipWithError(scene.world->quitMessage().c_str());
         return;

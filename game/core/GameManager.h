@@ -40,6 +40,8 @@ public:
     int levelsWonThisRun = 0;
     int miniLevelsClearedThisRun = 0;
     int coinsPickedUpThisRun = 0;
+    int deathsThisRun = 0;
+    int revivalsThisRun = 0;
 
     void Init();
     void SumLevelNum();
