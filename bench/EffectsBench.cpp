@@ -5,10 +5,11 @@
 //   stillfire_bench --benchmark_filter='Effect|Grenade|Bullet'
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <cmath>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "MainSceneBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
@@ -18,10 +19,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/store/KeyValueStore.h"
-#include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameWorld.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
 #include "game/projectiles/ExplodingProjectile.h"
@@ -62,29 +60,14 @@ void BM_EffectSpawnAndEnd(benchmark::State& state) {
 BENCHMARK(BM_EffectSpawnAndEnd);
 
 // The main scene with a range beside its mini level, as the projectile tests build it.
-struct Range {
+struct Range : bench::MainScene {
     Range() {
-        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        world = std::make_unique<engine::World>(settings);
-        modules = std::make_unique<game::GameWorld>(*world);
-        world->SetStore(store.get());
-        game::GameData::ResetInstance();
-        ok = world->LoadScene("Main").ok();
-        if (ok) world->Frame(1.0f / 60);
-        ok = ok && !world->quitRequested();
         if (!ok) return;
         game::GameManager::instance->EnemyList.clear();
         GameObject& floor = world->CreateObject("RangeFloor");
         floor.SetLayer(Layer::Ground);
         floor.transform().SetPosition({kX, -0.5f, 0});
         floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
-    }
-    ~Range() {
-        modules.reset();
-        world.reset();
-        game::GameData::ResetInstance();
     }
     GameObject& AddEnemy(const glm::vec3& at) {
         GameObject& o = world->CreateObject("Enemy");
@@ -122,12 +105,8 @@ struct Range {
     }
 
     static constexpr float kX = 200;
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::GameWorld> modules;
     std::vector<GameObject*> enemies;
     std::vector<glm::vec3> spots;
-    bool ok = false;
 };
 
 void BM_GrenadeBlast(benchmark::State& state) {

@@ -130,6 +130,40 @@ TEST_F(Bullets, AMissileStopsDropsItsTrailAndGoesFiveSecondsLaterWithoutThePool)
     EXPECT_EQ(map().bulletPool.Count("MiniGunDefault"), 0u);
 }
 
+TEST_F(Bullets, AContactWithAnObjectTaggedFxIsNotHandledAtAll) {
+    // A body tagged "FX" whose collider sits on an untagged part: the physics reports the
+    // contact with the body's object, and the bullet ignores it.
+    GameObject& prop = world->CreateObject("Prop");
+    prop.SetTag("FX");
+    prop.SetLayer(Layer::Enemy);
+    prop.transform().SetPosition({kX + 3, 0, 0});
+    prop.AddComponent<engine::RigidBody>().SetUseGravity(false);
+    prop.AddComponent<game::Enemy>().state = game::EnemyState::None;
+    GameObject& part = world->CreateObject("Part", &prop);
+    part.SetLayer(Layer::Enemy);
+    part.transform().SetLocalPosition({0, 1, 0});
+    part.AddComponent<engine::BoxCollider>().size = {1, 2, 1};
+
+    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", Layer::PlayerBullet, {kX, 1, 0},
+                              {35, 0, 0}, 12, BulletMaster::Player);
+    Frames(30);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(Shown("AssaultRifleBulletImpact").empty());
+    EXPECT_TRUE(bullet.activeSelf()) << "neither stopped nor pooled";
+    EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 0u);
+}
+
+TEST_F(Bullets, ABulletCarryingBothKindsOfComponentReturnsToThePoolOnce) {
+    Box("Wall", {kX + 3, 1.5f, 0}, {0.2f, 3, 2}, Layer::Wall);
+    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", Layer::PlayerBullet, {kX, 1, 0},
+                              {35, 0, 0}, 12, BulletMaster::Player);
+    bullet.AddComponent<game::SniperRiflebullet>().Init({1, 0, 0}, 12, BulletMaster::Player, 35);
+    ASSERT_TRUE(UntilPooled(bullet));
+    Frames(5);
+    EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 1u);
+    EXPECT_EQ(Shown("AssaultRifleBulletImpact").size(), 1u);
+}
+
 TEST_F(Bullets, ASelfDrivenBulletHoldsItsSpeedThenStopsAndReturnsAtItsFirstContact) {
     AddEnemy("Target", {kX + 5, 0, 0});
     GameObject& o = world->CreateObject("AssaultRifleDefault", map().bulletParent.get());
