@@ -560,8 +560,12 @@ void MoveController::GunShoot(const glm::vec3& targ) {
         case GunType::PistolDefault:
         case GunType::AssaultRifleDefault:
         case GunType::SMGDefault: {
+            // The three guns share one bullet, filed back under "AssaultRifleDefault"; asking
+            // the pool under that key too reuses it instead of copying a bullet per shot and
+            // piling the returned ones up in a key nobody asks for.
             if (engine::GameObject* p = nextPoint())
-                FireBullet(type, p->transform(), p->transform().eulerAngles(), 33.6f, 37.2f, "AssaultRifleDefault");
+                FireBullet(GunType::AssaultRifleDefault, p->transform(), p->transform().eulerAngles(), 33.6f, 37.2f,
+                           "AssaultRifleDefault");
             flash(GunFireFxType::AssaultRiflebulletFireFx);
             sound.PlaySound(type == GunType::PistolDefault ? SoundType::PistolShoot
                             : type == GunType::AssaultRifleDefault ? SoundType::AssaultShoot

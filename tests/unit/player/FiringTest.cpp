@@ -19,7 +19,7 @@ protected:
         if (HasFatalFailure()) return;
         // Armed projectiles waiting in the pool under the keys the guns ask for, whatever the
         // shipped projectile templates carry.
-        for (const char* key : {"PistolDefault", "AssaultRifleDefault", "SniperRifleDefault"}) Pool<game::ExplodingProjectile>(key, 2);
+        for (const char* key : {"AssaultRifleDefault", "SniperRifleDefault"}) Pool<game::ExplodingProjectile>(key, 2);
         Pool<game::ExplodingProjectile>("HuntingRifleDefault", 5);
         Pool<game::ExplodingProjectileExplosion2>("GrenadeDefault", 1);
     }
@@ -98,6 +98,22 @@ TEST_F(SoldierFiring, RiflesAlternateFirePointsAcrossShotsAndTheSniperUsesTheFir
         const float v = glm::length(o->GetComponent<engine::RigidBody>()->velocity());
         EXPECT_GE(v, 39.9f);
         EXPECT_LE(v, 43.05f);
+    }
+}
+
+TEST_F(SoldierFiring, PistolAndSubMachineGunShotsReuseTheRiflesPooledBullets) {
+    engine::GameObject* parent = game::MapManager::instance->bulletParent.get();
+    for (const char* gun : {"PistolDefault", "SMGDefault"}) {
+        SCOPED_TRACE(gun);
+        Hold(gun);
+        for (int shot = 0; shot < 4; ++shot) {
+            const size_t before = parent->childCount();
+            move->GunShoot({0, 0, 8});
+            std::vector<engine::GameObject*> flying = Fired("AssaultRifleDefault");
+            ASSERT_EQ(flying.size(), 1u);
+            EXPECT_EQ(parent->childCount(), before + 1) << "one flash is new; the bullet came from the pool";
+            game::MapManager::instance->PutBullet(*flying[0]);
+        }
     }
 }
 
