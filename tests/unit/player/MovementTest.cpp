@@ -155,8 +155,10 @@ TEST_F(SoldierMovement, TheCameraKeepsInsideTheRoomAndEasesToTheTargetMidpoint) 
     Steps(300);
     const glm::vec3 onSoldier(2, 4 + up, 4 - back);
     ASSERT_LT(glm::distance(cam.transform().position(), onSoldier), 0.05f);
-    AddEnemy({2, 0, 12});
-    Steps(25);
+    engine::GameObject* target = AddEnemy({2, 0, 12});
+    Steps(1);  // the enemy takes its hit points before its first frame; these outlast the shots
+    target->GetComponent<game::Enemy>()->playerPro.Init(1e9f);
+    Steps(24);
     const glm::vec3 onMidpoint(2, 4 + up, 8 - back);
     const float eased = 1 - glm::distance(cam.transform().position(), onMidpoint) / 4;
     EXPECT_GT(eased, 0.2f);

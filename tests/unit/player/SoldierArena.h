@@ -48,6 +48,7 @@ protected:
         engine::GameObject* enemy = world->Instantiate(*source, nullptr);
         enemy->transform().SetPosition(at);
         enemy->GetComponent<engine::RigidBody>()->SetKinematic(true);
+        enemy->GetComponent<game::Enemy>()->Pause();  // its own behaviour stays off
         engine::GameObject& tag = world->CreateObject("AimTag", enemy);
         auto& item = tag.AddComponent<game::Selecitem>();
         item.canShootAim = &world->CreateObject("Can", &tag);

@@ -50,10 +50,10 @@ TEST_F(SoldierTargeting, RangeTiesAndTheDead) {
     EXPECT_TRUE(Tag(far)->isNoshoot);
 
     engine::GameObject* dead = AddEnemy({0, 0, 2});
-    Kill(dead);
     engine::GameObject* first = AddEnemy({5, 0, 0});
     engine::GameObject* second = AddEnemy({-5, 0, 0});
-    Steps(1);
+    Steps(1);  // the enemies take their hit points before their first frame
+    Kill(dead);
     move->GetEnemy();
     EXPECT_EQ(move->aim.get(), first) << "a tie goes to the earlier enemy of the list";
     EXPECT_FALSE(TagShown(dead));

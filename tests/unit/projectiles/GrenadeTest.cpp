@@ -87,7 +87,9 @@ TEST_F(Grenades, AnEnemyGrenadeHurtsOnlyTheCharacterWithinFive) {
             EXPECT_EQ(hits[0].victim, "Player");
             EXPECT_EQ(hits[0].target, HitTarget::Player);
             EXPECT_EQ(hits[0].atk, 50);
-            EXPECT_GT(Velocity(player()).x, 10) << "pushed away";
+            // 3000 over one step on the character's body, then its drag for two more steps.
+            const float push = 3000 * 0.02f / player().GetComponent<engine::RigidBody>()->mass();
+            EXPECT_GT(Velocity(player()).x, 0.5f * push) << "pushed away";
         } else {
             EXPECT_TRUE(hits.empty());
             EXPECT_EQ(Velocity(player()), glm::vec3(0));

@@ -72,7 +72,9 @@ protected:
         capsule.center = {0, 0.9f, 0};
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
-        o.AddComponent<game::Enemy>().state = game::EnemyState::None;
+        auto& enemy = o.AddComponent<game::Enemy>();
+        enemy.state = game::EnemyState::None;
+        enemy.Pause();  // its own steering would set its velocity over the blast's push
         game::GameManager::instance->EnemyList.push_back(&o);
         return o;
     }
