@@ -163,7 +163,9 @@ Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
 
     bool fire = false;
     const engine::GameObject* enemy = NearestLivingEnemy(at, fire);
-    if (fire) return Intent::Release;  // lift the finger: the soldier turns and fires
+    // Lift the finger: the soldier turns and fires. Play itself begins with a first move, so a
+    // soldier just arrived (ready, not yet playing) takes a step first.
+    if (fire && gm->gameState == game::GameState::Start) return Intent::Release;
 
     glm::vec3 goal;
     if (enemy) {

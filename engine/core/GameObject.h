@@ -24,7 +24,11 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Renaming to the name it has, or into the room the old name had, allocates nothing (the
+    // pools rename what they hand out on every shot).
+    void SetName(std::string_view name) {
+        if (name_ != name) name_.assign(name);
+    }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

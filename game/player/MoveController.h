@@ -1,37 +1,123 @@
 #pragma once
-// The character controller: moves the soldier under the joystick and aims when it is let go.
+// The character controller: moves the soldier under the joystick, keeps the camera behind it,
+// picks its target and fires when the joystick is let go, and keeps its hit points, death and
+// revival. One physics step (OnStep) calls all of it in a fixed order.
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/core/DataTables.h"
+#include "game/core/GunTypes.h"
 #include "game/player/PlayerProperties.h"
 
 namespace engine {
 class RigidBody;
-}
+class Animator;
+class Transform;
+}  // namespace engine
 
 namespace game {
 
+class SkinController;
+
 class MoveController : public engine::Component {
 public:
-    engine::ObjectRef HpBg;      // the hit-point bar over the head
-    engine::ObjectRef gunScope;  // the aim ring at the feet
+    engine::ObjectRef gunScope;     // the aim ring at the feet, scaled to the gun's range
+    engine::ObjectRef changeGunFx;  // the gun-change effect, child "RootNode"
+    engine::ObjectRef HpBg;         // the hit-point bar over the head
+    engine::ObjectRef NoAmmun;      // the empty-magazine sign over the head
+    engine::ObjectRef reviveFx;     // the revival shield, child "FX_Shield"
+    float reviveTime = 4;           // shield seconds left
+    bool revive = false;            // the shield is up
+    PlayerProperties playerPro;     // hit points
+    float cameraDistance = 20;      // wanted camera distance at scale 1
+    engine::ObjectRef camera;       // the main camera, taken before the first frame
+    float camDist = 0;
+    glm::vec2 clickPos{0};          // where the joystick press began, screen pixels
+    glm::vec3 setCameraAngle{35, 0, 0};
+    bool move = false;              // the joystick is held
+    float moveSpeed = 100;          // 130 on a slope
+    bool isCollidion = false;       // touching a wall
+    int WallCollision = 0;          // walls touched
+    int SlocpCollision = 0;         // slopes touched
+    engine::RaycastHit hitInfo;     // the last wall probe
+    float rayDistance = 1.5f;
+    glm::vec3 collisionPoint{0};    // last wall contact, relative to the character
+    Shoot gun;                      // the gun in hand
+    int gunAtk = 0;
+    int headAtk = 0;                // the head skin's damage bonus
+    engine::ObjectRef beforeaim;    // the enemy whose aim tag is shown
+    engine::ObjectRef aim;          // the target, or none
+    engine::RaycastHit objhit;      // the last line-of-sight test
+    bool isShoot = false;           // a shot's interval is running
+    std::vector<engine::ObjectRef> firePoints;  // muzzles; the first one's parent aims
+    float shootTime = 0;
+    float changeBulletTime = 0;
+    int bulletNum = 0;              // bullets left in the magazine
+    bool changeBullet = false;      // a reload is running
+    int firePointIndex = 0;
+    bool hit = false;               // the hit flash is on
+    float hitTime = 0;
 
-    bool move = false;          // the joystick is held
-    bool isCollidion = false;   // touching a wall
-    int WallCollision = 0;      // walls touched
-    float moveSpeed = 100;
-    PlayerProperties playerPro;  // hit points
+    static constexpr uint32_t kSightMask = 85504;  // Enemy, Wall, Cover, Slope, Ground
 
     engine::RigidBody* body() const;
+    engine::Animator* anim() const;           // the body animator on "Model"
+    engine::Animator* firePointAnim() const;  // the recoil animator on the character
 
     // Reset for a new or rebuilt mini level (the argument is not used; the branch follows
     // GameManager.returnState).
     void Init(int state);
-    // The joystick was let go.
+    void SetMouseDownMeg();
     void SetMouseUpMeg();
-    // Revival after a rewarded video.
-    void ReSelf();
+    // The wall probes along the world axes from the child "Ray".
+    bool PayForward();
+    bool PayBack();
+    bool PayLeft();
+    bool PayRight();
+
+    // The gun in hand (GameData.UseGunName) into use: a full magazine when StartSet, else Bnum
+    // bullets and the gun-change effect.
+    void SetGun(bool StartSet, int Bnum);
+    void GetEnemy();
+    void GunShoot(const glm::vec3& targ);
+    void ShowNoAmmun();
+    void ChangeBulletOver(int bullet);
+    void PlayerChangeBullet();
+
+    void InitPro();
+    void SetHpBg();
     // A hit of `atk` points from an enemy bullet or grenade.
     void Hit(int atk);
+    // Revival after a rewarded video.
+    void ReSelf();
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnStep() override;
+    void OnFrame() override;
+    void OnContactBegin(const engine::Contact& contact) override;
+    void OnContactEnd(const engine::Contact& contact) override;
+
+private:
+    engine::Sequence DeathTime();
+    void StepCamera(float t);
+    void StepMove(float t);
+    void StepFire();
+    void StartReload();
+    bool Probe(const glm::vec3& axis);
+    GunType GunInHand() const;
+    SkinController* skin() const;
+    void FireBullet(GunType type, engine::Transform& point, const glm::vec3& euler, float speedMin, float speedMax,
+                    const char* name);
+
+    engine::ComponentRef<engine::Animator> anim_;
+    engine::ComponentRef<engine::Animator> firePointAnim_;
 };
 
 }  // namespace game

@@ -173,11 +173,41 @@ TEST_F(Program, ABrokenMapStopsTheGameNamingItsLineInsteadOfPlayingHalfALevel) {
     EXPECT_NE(run.output.find("'%'"), std::string::npos) << run.output;
 }
 
+// The built-in player from a given save: it must win the level, riding every lift, and what it
+// picked up must be what the save holds.
+void ExpectAutoplayerWins(const fs::path& save, const fs::path& report, int miniLevels) {
+    RunResult run = RunGame("--headless --autoplay --seed 1 --frames 12000 --save " + save.string() + " --report " +
+                            report.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json r = ReadJson(report);
+    EXPECT_EQ(r["levelsWon"], 1) << r.dump(2);
+    EXPECT_EQ(r["miniLevelsCleared"], miniLevels - 1) << "every lift ridden";
+    EXPECT_EQ(r["deaths"], 0);
+    EXPECT_GT(r["coinsPickedUp"].get<int>(), 0);
+    auto store = std::move(engine::KeyValueStore::Open(save)).value();
+    EXPECT_EQ(store->GetInt("Money"), r["coinsPickedUp"].get<int>()) << "each coin saved once";
+}
+
+TEST_F(Program, TheAutoplayerWinsTheGuideLevelFromAFreshSave) {
+    ExpectAutoplayerWins(dir / "save.db", dir / "report.json", 3);
+}
+
+TEST_F(Program, TheAutoplayerWinsLevelOneFromASaveThatHasWonTheGuide) {
+    const fs::path save = dir / "save.db";
+    ASSERT_EQ(RunGame("--headless --frames 1 --save " + save.string()).exitCode, 0);  // the starting progress
+    {
+        auto store = std::move(engine::KeyValueStore::Open(save)).value();
+        store->SetInt("NewGame", 1);
+        store->SetInt("LevelNum", 1);
+    }
+    ExpectAutoplayerWins(save, dir / "report.json", 3);
+}
+
 TEST_F(Program, HelpListsTheFlags) {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report",
-                             "--validate-content"})
+                             "--validate-content", "--autoplay"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 

@@ -15,6 +15,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/level/MapStart.h"
 #include "game/ui/UIManager.h"
 #include "unit/level/MainSceneFixture.h"
@@ -130,6 +131,8 @@ protected:
         GameManager& gm = *GameManager::instance;
         gm.gameState = GameState::Start;
         for (int i = gm.EnemyNum; i > 0; --i) gm.EnemyDeath();
+        // The soldier holds his fire (he fires only in play), so the enemies stay alive.
+        gm.gameState = GameState::Ready;
         cabin = MapManager::instance->end->Find("SM_Env_End_01");
         point = cabin->FindInDescendants("Point_Player");
         Frames(60);
@@ -141,13 +144,14 @@ protected:
 TEST_F(OpenEndLift, AnEnemyOrABulletWalkingInStartsNothing) {
     auto& spy = point->parent()->AddComponent<TriggerSpy>();
     engine::GameObject* enemy = MapManager::instance->enemyParent->child(0);
+    enemy->GetComponent<game::Enemy>()->Pause();  // it stands where it is put
     enemy->transform().SetPosition(point->transform().position());
     engine::GameObject* bullet =
         MapManager::instance->GetBullet(game::GunType::AssaultRifleDefault, point->transform().position() + glm::vec3(0, 1, -2), {});
     bullet->SetName("AssaultRifleDefault");
     Frames(30);
     EXPECT_GE(spy.entries, 1) << "the enemy did enter the lift's trigger";
-    EXPECT_EQ(GameManager::instance->gameState, GameState::Start);
+    EXPECT_EQ(GameManager::instance->gameState, GameState::Ready);
     EXPECT_EQ(point->childCount(), 0u) << "no copy rides";
     EXPECT_FALSE(cabin->GetComponent<engine::Animator>()->GetBool("Move"));
 }

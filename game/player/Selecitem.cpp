@@ -1,4 +1,4 @@
-#include "game/enemies/Selecitem.h"
+#include "game/player/Selecitem.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
@@ -12,17 +12,22 @@ const bool registered = engine::RegisterComponent<Selecitem>("Selecitem")
                             .Field("noCanShootAim", &Selecitem::noCanShootAim)
                             .Method("SetCanShoot", &Selecitem::SetCanShoot)
                             .Method("SetNoCanShoot", &Selecitem::SetNoCanShoot);
+
+void PlayOn(engine::GameObject* o, const char* state) {
+    if (!o) return;
+    if (auto* anim = o->GetComponent<engine::Animator>()) anim->Play(state);
 }
+}  // namespace
 
 void Selecitem::SetCanShoot() {
     if (isShoot) return;
     isNoshoot = false;
     isShoot = true;
-    if (auto* anim = GetComponent<engine::Animator>()) anim->Play("Select");
-    if (noCanShootAim) noCanShootAim->SetActive(false);
-    if (canShootAim) {
-        canShootAim->SetActive(true);
-        if (auto* anim = canShootAim->GetComponent<engine::Animator>()) anim->Play("Check");
+    PlayOn(&gameObject(), "Select");
+    if (engine::GameObject* no = noCanShootAim.get()) no->SetActive(false);
+    if (engine::GameObject* can = canShootAim.get()) {
+        can->SetActive(true);
+        PlayOn(can, "Check");
     }
 }
 
@@ -30,9 +35,9 @@ void Selecitem::SetNoCanShoot() {
     if (isNoshoot) return;
     isNoshoot = true;
     isShoot = false;
-    if (auto* anim = GetComponent<engine::Animator>()) anim->Play("Select");
-    if (noCanShootAim) noCanShootAim->SetActive(true);
-    if (canShootAim) canShootAim->SetActive(false);
+    PlayOn(&gameObject(), "Select");
+    if (engine::GameObject* no = noCanShootAim.get()) no->SetActive(true);
+    if (engine::GameObject* can = canShootAim.get()) can->SetActive(false);
 }
 
 }  // namespace game

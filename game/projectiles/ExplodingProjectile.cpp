@@ -1,0 +1,49 @@
+#include "game/projectiles/ExplodingProjectile.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/projectiles/HitDelivery.h"
+#include "game/projectiles/ProjectileFlight.h"
+
+namespace game {
+
+namespace {
+const bool registered = engine::RegisterComponent<ExplodingProjectile>("ExplodingProjectile")
+                            .Field("impactPrefab", &ExplodingProjectile::impactPrefab)
+                            .Field("explosionPrefab", &ExplodingProjectile::explosionPrefab)
+                            .Field("thrust", &ExplodingProjectile::thrust)
+                            .Field("particleKillGroup", &ExplodingProjectile::particleKillGroup)
+                            .Field("LookRotation", &ExplodingProjectile::LookRotation)
+                            .Field("Missile", &ExplodingProjectile::Missile)
+                            .Field("projectileSpeed", &ExplodingProjectile::projectileSpeed)
+                            .Field("projectileSpeedMultiplier", &ExplodingProjectile::projectileSpeedMultiplier)
+                            .Field("ignorePrevRotation", &ExplodingProjectile::ignorePrevRotation)
+                            .Field("explodeOnTimer", &ExplodingProjectile::explodeOnTimer)
+                            .Field("explosionTimer", &ExplodingProjectile::explosionTimer);
+}  // namespace
+
+void ExplodingProjectile::TakeParts() {
+    if (!thisRigidbody) thisRigidbody = GetComponent<engine::RigidBody>();
+    if (!thisCollider) thisCollider = GetComponent<engine::Collider>();
+}
+
+void ExplodingProjectile::OnFirstFrame() {
+    thisRigidbody = GetComponent<engine::RigidBody>();
+    if (Missile) missileTarget = world().FindWithTag("Target");
+    thisCollider = GetComponent<engine::Collider>();
+    previousPosition = transform().position();
+}
+
+void ExplodingProjectile::OnContactBegin(const engine::Contact& contact) {
+    engine::GameObject* other = contact.other.get();
+    if (other && other->CompareTag("FX")) return;
+    TakeParts();
+    if (other) DeliverHit(*other, atk, bulletType);
+    LeaveImpact(impactPrefab.get(), contact, ignorePrevRotation);
+    EndFlight({this, thisRigidbody.get(), thisCollider.get(), particleKillGroup.get(), Missile, explodeOnTimer});
+}
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#include "game/projectiles/ExplodingProjectileExplosion2.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/effects/EffectRecycler.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameManager.h"
+#include "game/level/MapManager.h"
+#include "game/player/MoveController.h"
+#include "game/projectiles/HitDelivery.h"
+#include "game/projectiles/ProjectileFlight.h"
+
+namespace game {
+
+namespace {
+const bool registered =
+    engine::RegisterComponent<ExplodingProjectileExplosion2>("ExplodingProjectileExplosion2")
+        .Field("impactPrefab", &ExplodingProjectileExplosion2::impactPrefab)
+        .Field("explosionPrefab", &ExplodingProjectileExplosion2::explosionPrefab)
+        .Field("thrust", &ExplodingProjectileExplosion2::thrust)
+        .Field("particleKillGroup", &ExplodingProjectileExplosion2::particleKillGroup)
+        .Field("boomScope", &ExplodingProjectileExplosion2::boomScope)
+        .Field("LookRotation", &ExplodingProjectileExplosion2::LookRotation)
+        .Field("Missile", &ExplodingProjectileExplosion2::Missile)
+        .Field("projectileSpeed", &ExplodingProjectileExplosion2::projectileSpeed)
+        .Field("projectileSpeedMultiplier", &ExplodingProjectileExplosion2::projectileSpeedMultiplier)
+        .Field("explodeOnTimer", &ExplodingProjectileExplosion2::explodeOnTimer)
+        .Field("explosionTimer", &ExplodingProjectileExplosion2::explosionTimer);
+
+// The push goes along the ground; a victim straight above or below the blast is not pushed
+// (there is no horizontal direction to push it in).
+void Push(engine::RigidBody* body, const glm::vec3& from, const glm::vec3& to) {
+    if (!body) return;
+    glm::vec3 away = to - from;
+    away.y = 0;
+    const float length = glm::length(away);
+    if (!(length > 1e-6f)) return;
+    body->AddForce(ExplodingProjectileExplosion2::kBlastPush * (away / length));
+}
+
+bool InBlast(const glm::vec3& centre, const glm::vec3& victim) {
+    return glm::distance(centre, victim) < ExplodingProjectileExplosion2::kBlastRadius;
+}
+}  // namespace
+
+void ExplodingProjectileExplosion2::Init(int Atk, BulletMaster BulletType) {
+    atk = Atk;
+    bulletType = BulletType;
+    collisionNum = 0;
+    if (engine::GameObject* scope = boomScope.get())
+        if (auto* anim = scope->GetComponent<engine::Animator>()) {
+            anim->Play("FX_Wepn_Scope_01", 0, 0.0f);
+            anim->SetSpeed(0.8f);
+        }
+}
+
+void ExplodingProjectileExplosion2::TakeParts() {
+    if (!thisRigidbody) thisRigidbody = GetComponent<engine::RigidBody>();
+    if (!thisCollider) thisCollider = GetComponent<engine::Collider>();
+}
+
+void ExplodingProjectileExplosion2::OnFirstFrame() {
+    thisRigidbody = GetComponent<engine::RigidBody>();
+    if (Missile) missileTarget = world().FindWithTag("Target");
+    thisCollider = GetComponent<engine::Collider>();
+}
+
+void ExplodingProjectileExplosion2::OnFrame() {
+    if (!LookRotation) return;
+    engine::RigidBody* body = thisRigidbody.get();
+    if (!body) return;
+    const glm::vec3 v = body->velocity();
+    const float speed = glm::length(v);
+    if (!(speed > 1e-4f)) return;  // at rest it keeps its heading
+    const glm::vec3 dir = v / speed;
+    // Straight up or down the usual up axis gives no heading; the world's forward stands in.
+    const glm::vec3 up = std::abs(dir.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    transform().SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+void ExplodingProjectileExplosion2::Blast(const glm::vec3& centre) {
+    GameManager& game = GameManager::GetInstance();
+    if (bulletType == BulletMaster::Player) {
+        // By index and including dead enemies, in list order.
+        for (size_t i = 0; i < game.EnemyList.size(); ++i) {
+            engine::GameObject* enemy = game.EnemyList[i].get();
+            if (!enemy) continue;
+            const glm::vec3 at = enemy->transform().position();
+            if (!InBlast(centre, at)) continue;
+            DeliverHit(*enemy, atk, bulletType);
+            Push(enemy->GetComponent<engine::RigidBody>(), centre, at);
+        }
+    } else if (engine::GameObject* player = game.Player.get()) {
+        const glm::vec3 at = player->transform().position();
+        if (!InBlast(centre, at)) return;
+        DeliverHit(*player, atk, bulletType);
+        if (auto* controller = player->GetComponent<MoveController>()) Push(controller->body(), centre, at);
+    }
+}
+
+void ExplodingProjectileExplosion2::OnContactBegin(const engine::Contact& contact) {
+    engine::GameObject* other = contact.other.get();
+    if (other && other->CompareTag("FX")) return;
+    TakeParts();
+    engine::RigidBody* body = thisRigidbody.get();
+    if (other && (other->layer() == engine::Layer::Ground || other->layer() == engine::Layer::Slope)) {
+        flyTime /= 2.0f;
+        if (body) body->SetVelocity({flyTime.x, body->velocity().y, flyTime.z});
+        ++collisionNum;
+    }
+    Blast(transform().position());
+    if (engine::GameObject* explosion = impactPrefab.get())
+        engine::EffectRecycler::Of(world()).Spawn(*explosion, MapManager::GetInstance().bulletParent.get(),
+                                                  contact.point, glm::quat(1, 0, 0, 0));
+    SoundManager::GetInstance().PlaySound(SoundType::GrenadeBoom, 1.0f);
+    EndFlight({this, body, thisCollider.get(), particleKillGroup.get(), Missile, explodeOnTimer});
+}
+
+}  // namespace game

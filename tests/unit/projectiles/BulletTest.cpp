@@ -1,0 +1,188 @@
+// Straight bullets in real physics: the body struck takes the bullet's damage once, walls take
+// none, each side's bullets pass the other side's layers, every strike leaves a pooled impact
+// where it struck, and the flight ends in the pool, flies on, or lingers as a missile.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/level/PoolReturnTimer.h"
+#include "game/player/MoveController.h"
+#include "game/projectiles/SelfDrivenBullet.h"
+#include "unit/projectiles/ProjectileRange.h"
+
+namespace projectile_test {
+namespace {
+
+using game::HitTarget;
+
+class Bullets : public ProjectileRange {};
+
+struct StrikeCase {
+    const char* what;
+    BulletMaster side;
+    const char* struck;  // "enemy", "player" or "wall", at x + 5; the other side stands between
+    bool unrotated;      // ignorePrevRotation
+    HitTarget expected;
+};
+
+TEST_F(Bullets, TheBodyStruckTakesTheDamageOnceAndTheImpactStaysWhereItStruck) {
+    const StrikeCase cases[] = {
+        {"player bullet through the character into an enemy", BulletMaster::Player, "enemy", false, HitTarget::Enemy},
+        {"enemy bullet through an enemy into the character", BulletMaster::Enemy, "player", false, HitTarget::Player},
+        {"player bullet into a wall, impact unrotated", BulletMaster::Player, "wall", true, HitTarget::None},
+    };
+    float z = -15;
+    for (const StrikeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 10;
+        hits.clear();
+        const std::string struck = c.struck;
+        // Capsule surfaces are 0.4 from their centre line, the wall's face 0.1.
+        float surface = kX + 5 - 0.4f;
+        if (struck == "enemy") AddEnemy("Target", {kX + 5, 0, z});
+        if (struck == "player") PlacePlayer({kX + 5, 0, z});
+        if (struck == "wall") {
+            Box("Wall", {kX + 5, 1.5f, z}, {0.2f, 3, 2}, Layer::Wall);
+            surface = kX + 5 - 0.1f;
+        }
+        if (c.side == BulletMaster::Player && struck != "player") PlacePlayer({kX + 2.5f, 0, z});
+        if (c.side == BulletMaster::Enemy) AddEnemy("Bystander", {kX + 2.5f, 0, z});
+
+        const int layer = c.side == BulletMaster::Player ? Layer::PlayerBullet : Layer::EnemyBullet;
+        GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", layer, {kX, 1, z},
+                                  {35, 0, 0}, 12, c.side);
+        bullet.GetComponent<game::ExplodingProjectile>()->ignorePrevRotation = c.unrotated;
+        const size_t pooledBefore = map().bulletPool.Count("AssaultRifleDefault");
+        const size_t impactsBefore = Shown("AssaultRifleBulletImpact").size();
+        ASSERT_TRUE(UntilPooled(bullet));
+
+        if (c.expected == HitTarget::None) {
+            EXPECT_TRUE(hits.empty());
+        } else {
+            ASSERT_EQ(hits.size(), 1u);
+            EXPECT_EQ(hits[0].victim, c.expected == HitTarget::Enemy ? "Target" : "Player");
+            EXPECT_EQ(hits[0].atk, 12);
+            EXPECT_EQ(hits[0].target, c.expected);
+        }
+        EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), pooledBefore + 1) << "back in its pool";
+        EXPECT_EQ(bullet.GetComponent<engine::RigidBody>()->velocity(), glm::vec3(0)) << "stopped before pooling";
+
+        const std::vector<GameObject*> impacts = Shown("AssaultRifleBulletImpact");
+        ASSERT_EQ(impacts.size(), impactsBefore + 1);
+        GameObject& impact = *impacts.back();
+        EXPECT_NEAR(impact.transform().position().x, surface, 0.1f);
+        EXPECT_NEAR(impact.transform().position().z, z, 0.05f);
+        EXPECT_TRUE(impact.GetComponent<game::ImpactReturn>()->isNeed) << "returns by its own timer";
+        if (c.unrotated) {
+            EXPECT_NEAR(std::abs(impact.transform().rotation().w), 1.0f, 1e-5f);
+        } else {
+            EXPECT_NEAR(impact.transform().forward().x, -1.0f, 0.05f) << "faces back out of the surface";
+        }
+    }
+}
+
+TEST_F(Bullets, OnlyTheOtherSideTakesDamage) {
+    GameObject& enemy = AddEnemy("Enemy", {kX, 0, 10});
+    EXPECT_EQ(game::DeliverHit(enemy, 3, BulletMaster::Enemy), HitTarget::None);
+    EXPECT_EQ(game::DeliverHit(player(), 3, BulletMaster::Player), HitTarget::None);
+    EXPECT_EQ(game::DeliverHit(*world->Find("RangeFloor"), 3, BulletMaster::Player), HitTarget::None);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_EQ(game::DeliverHit(enemy, 3, BulletMaster::Player), HitTarget::Enemy);
+    EXPECT_EQ(game::DeliverHit(player(), 4, BulletMaster::Enemy), HitTarget::Player);
+    EXPECT_EQ(hits.size(), 2u);
+}
+
+TEST_F(Bullets, ExplodeOnTimerFliesOnAndStrikesAgain) {
+    // A glancing strike on the floor, then on into an enemy.
+    AddEnemy("Target", {kX + 6, 0, 0});
+    GameObject& bullet = Fire(GunType::SniperRifleDefault, "SniperRifleDefault", Layer::PlayerBullet, {kX, 0.5f, 0},
+                              {40, -8, 0}, 30, BulletMaster::Player);
+    bullet.GetComponent<game::ExplodingProjectile>()->explodeOnTimer = true;
+    ASSERT_TRUE(RunUntil([&] { return !hits.empty(); }, 1));
+    EXPECT_EQ(hits[0].victim, "Target");
+    EXPECT_EQ(Shown("SniperRiflebulletImpact").size(), 2u) << "one impact per strike";
+    EXPECT_TRUE(bullet.activeSelf()) << "never pooled";
+    EXPECT_EQ(map().bulletPool.Count("SniperRifleDefault"), 0u);
+}
+
+TEST_F(Bullets, AMissileStopsDropsItsTrailAndGoesFiveSecondsLaterWithoutThePool) {
+    GameObject& target = world->CreateObject("Mark");
+    target.SetTag("Target");
+    Box("Wall", {kX + 5, 1.5f, 0}, {0.2f, 3, 2}, Layer::Wall);
+    GameObject& bullet = Fire(GunType::MiniGunDefault, "MiniGunDefault", Layer::PlayerBullet, {kX, 1, 0}, {30, 0, 0},
+                              5, BulletMaster::Player);
+    auto* projectile = bullet.GetComponent<game::ExplodingProjectile>();
+    projectile->Missile = true;
+    engine::ObjectRef ref = &bullet;
+    ASSERT_TRUE(RunUntil([&] { return !Shown("MiniGunBulletImpact").empty(); }, 1));
+    EXPECT_EQ(projectile->missileTarget.get(), &target);
+    EXPECT_TRUE(bullet.activeSelf());
+    EXPECT_FALSE(bullet.GetComponent<engine::Collider>()->enabled());
+    EXPECT_FALSE(bullet.Find("Trail")->activeSelf());
+    EXPECT_EQ(bullet.GetComponent<engine::RigidBody>()->velocity(), glm::vec3(0));
+    Frames(4.8f * 60);
+    EXPECT_TRUE(ref);
+    Frames(0.4f * 60);
+    EXPECT_FALSE(ref) << "destroyed, not pooled";
+    EXPECT_EQ(map().bulletPool.Count("MiniGunDefault"), 0u);
+}
+
+TEST_F(Bullets, AContactWithAnObjectTaggedFxIsNotHandledAtAll) {
+    // A body tagged "FX" whose collider sits on an untagged part: the physics reports the
+    // contact with the body's object, and the bullet ignores it.
+    GameObject& prop = world->CreateObject("Prop");
+    prop.SetTag("FX");
+    prop.SetLayer(Layer::Enemy);
+    prop.transform().SetPosition({kX + 3, 0, 0});
+    prop.AddComponent<engine::RigidBody>().SetUseGravity(false);
+    prop.AddComponent<game::Enemy>().state = game::EnemyState::None;
+    GameObject& part = world->CreateObject("Part", &prop);
+    part.SetLayer(Layer::Enemy);
+    part.transform().SetLocalPosition({0, 1, 0});
+    part.AddComponent<engine::BoxCollider>().size = {1, 2, 1};
+
+    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", Layer::PlayerBullet, {kX, 1, 0},
+                              {35, 0, 0}, 12, BulletMaster::Player);
+    Frames(30);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(Shown("AssaultRifleBulletImpact").empty());
+    EXPECT_TRUE(bullet.activeSelf()) << "neither stopped nor pooled";
+    EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 0u);
+}
+
+TEST_F(Bullets, ABulletCarryingBothKindsOfComponentReturnsToThePoolOnce) {
+    Box("Wall", {kX + 3, 1.5f, 0}, {0.2f, 3, 2}, Layer::Wall);
+    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", Layer::PlayerBullet, {kX, 1, 0},
+                              {35, 0, 0}, 12, BulletMaster::Player);
+    bullet.AddComponent<game::SniperRiflebullet>().Init({1, 0, 0}, 12, BulletMaster::Player, 35);
+    ASSERT_TRUE(UntilPooled(bullet));
+    Frames(5);
+    EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 1u);
+    EXPECT_EQ(Shown("AssaultRifleBulletImpact").size(), 1u);
+}
+
+TEST_F(Bullets, ASelfDrivenBulletHoldsItsSpeedThenStopsAndReturnsAtItsFirstContact) {
+    AddEnemy("Target", {kX + 5, 0, 0});
+    GameObject& o = world->CreateObject("AssaultRifleDefault", map().bulletParent.get());
+    o.SetLayer(Layer::PlayerBullet);
+    o.transform().SetPosition({kX, 1, 0});
+    o.AddComponent<engine::RigidBody>().SetUseGravity(false);
+    o.AddComponent<engine::SphereCollider>().radius = 0.08f;
+    auto& bullet = o.AddComponent<game::AssaultRifleBullet>();
+    bullet.Init({1, 0, 0}, 9, BulletMaster::Player, 20);
+    EXPECT_TRUE(bullet.noCollision);
+    Frames(2);
+    o.GetComponent<engine::RigidBody>()->SetVelocity({0, 5, 0});  // knocked aside, it drives on
+    Frames(1);
+    EXPECT_EQ(o.GetComponent<engine::RigidBody>()->velocity(), glm::vec3(20, 0, 0));
+    ASSERT_TRUE(UntilPooled(o));
+    EXPECT_FALSE(bullet.noCollision);
+    EXPECT_TRUE(hits.empty()) << "it deals no damage";
+    EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 1u);
+}
+
+}  // namespace
+}  // namespace projectile_test

@@ -1,0 +1,153 @@
+// Grenades in real physics: the blast hurts and pushes every opponent whose centre is nearer
+// than 5, dead enemies included, never its own side; floor contacts halve the launch velocity's
+// horizontal part; flying on, it explodes at every contact; each blast leaves an explosion copy
+// that ends itself and is used again.
+#include <gtest/gtest.h>
+
+#include "engine/effects/EffectRecycler.h"
+#include "game/audio/SoundManager.h"
+#include "unit/projectiles/ProjectileRange.h"
+
+namespace projectile_test {
+namespace {
+
+using game::HitTarget;
+
+class Grenades : public ProjectileRange {
+protected:
+    // Dropped straight down onto the floor at (kX, 0, 0): it explodes with its centre there.
+    GameObject& Drop(BulletMaster side, int atk = 40) {
+        return side == BulletMaster::Player
+                   ? Lob(GunType::GrenadeDefault, "GrenadeDefault", Layer::PlayerGrenade, {kX, 1, 0}, {0, -5, 0}, atk,
+                         side)
+                   : Lob(GunType::EnemyGrenadeDefault, "EnemyGrenadeDefault", Layer::EnemyGrenade, {kX, 1, 0},
+                         {0, -5, 0}, atk, side);
+    }
+    static glm::vec3 Velocity(GameObject& o) { return o.GetComponent<engine::RigidBody>()->velocity(); }
+    int BoomsPlayed() { return game::SoundManager::instance->audioSource->oneShotCount(); }
+};
+
+TEST_F(Grenades, ACharacterGrenadeHurtsAndPushesEveryEnemyNearerThanFiveButNeverTheCharacter) {
+    // A first drop shows where the grenade's centre is when it strikes the floor; the second,
+    // identical one (the same grenade back from the pool) strikes there too, so the victims can
+    // stand at exact distances from it.
+    GameObject& trial = Drop(BulletMaster::Player);
+    ASSERT_TRUE(UntilPooled(trial));
+    const glm::vec3 c = trial.transform().position();
+    ASSERT_NEAR(c.y, 0.2f, 0.05f);
+    hits.clear();
+
+    GameObject& near = AddEnemy("Near", c + glm::vec3(4.9f, 0, 0));
+    GameObject& dead = AddEnemy("Dead", c - glm::vec3(4.9f, 0, 0));
+    dead.GetComponent<game::Enemy>()->playerPro.isDeath = true;
+    GameObject& edge = AddEnemy("Edge", c + glm::vec3(0, 0, 5));
+    PlacePlayer(c + glm::vec3(1, 0, 1));
+    const int boomsBefore = BoomsPlayed();
+
+    GameObject& grenade = Drop(BulletMaster::Player, 40);
+    ASSERT_EQ(&grenade, &trial);
+    ASSERT_TRUE(UntilPooled(grenade));
+    ASSERT_EQ(grenade.transform().position(), c) << "the same strike";
+    Frames(3);
+
+    ASSERT_EQ(hits.size(), 2u) << "in list order, dead ones included; the character is never hurt";
+    EXPECT_EQ(hits[0].victim, "Near");
+    EXPECT_EQ(hits[1].victim, "Dead");
+    EXPECT_EQ(hits[0].atk, 40);
+    EXPECT_EQ(hits[1].atk, 40);
+    // 3000 over one 0.02 s step on a body of mass 1: 60 units per second, away along the floor.
+    EXPECT_NEAR(Velocity(near).x, 60, 1);
+    EXPECT_NEAR(Velocity(dead).x, -60, 1);
+    EXPECT_NEAR(Velocity(near).y, 0, 1e-3f);
+    EXPECT_EQ(Velocity(edge), glm::vec3(0)) << "at 5 nothing happens";
+    EXPECT_EQ(BoomsPlayed() - boomsBefore, 1);
+    EXPECT_EQ(map().bulletPool.Count("GrenadeDefault"), 1u);
+    const std::vector<GameObject*> explosions = Shown("GrenadeExplosion");
+    ASSERT_FALSE(explosions.empty());
+    EXPECT_NEAR(glm::distance(explosions.back()->transform().position(), glm::vec3(kX, 0, 0)), 0, 0.05f)
+        << "at the first contact point";
+}
+
+TEST_F(Grenades, AnEnemyGrenadeHurtsOnlyTheCharacterWithinFive) {
+    struct Case {
+        float distance;
+        bool hurt;
+    };
+    for (const Case c : {Case{4.9f, true}, Case{5.0f, false}}) {
+        SCOPED_TRACE(c.distance);
+        hits.clear();
+        AddEnemy("Thrower", {kX - 1, 0.2f, 0});
+        PlacePlayer({kX + c.distance, 0.2f, 0});
+        player().GetComponent<engine::RigidBody>()->SetVelocity(glm::vec3(0));
+        GameObject& grenade = Drop(BulletMaster::Enemy, 50);
+        ASSERT_TRUE(UntilPooled(grenade));
+        Frames(3);  // the push acts over the next step
+        if (c.hurt) {
+            ASSERT_EQ(hits.size(), 1u);
+            EXPECT_EQ(hits[0].victim, "Player");
+            EXPECT_EQ(hits[0].target, HitTarget::Player);
+            EXPECT_EQ(hits[0].atk, 50);
+            // 3000 over one step on the character's body, then its drag for two more steps.
+            const float push = 3000 * 0.02f / player().GetComponent<engine::RigidBody>()->mass();
+            EXPECT_GT(Velocity(player()).x, 0.5f * push) << "pushed away";
+        } else {
+            EXPECT_TRUE(hits.empty());
+            EXPECT_EQ(Velocity(player()), glm::vec3(0));
+        }
+        game::GameManager::instance->EnemyList.clear();
+    }
+}
+
+TEST_F(Grenades, FlyingOnItHalvesItsLaunchOnTheFloorAndExplodesAtEveryContact) {
+    Box("Wall", {kX + 2.2f, 1.5f, 0}, {0.2f, 3, 2}, Layer::Wall);
+    GameObject& g = Lob(GunType::GrenadeDefault, "GrenadeDefault", Layer::PlayerGrenade, {kX, 0.6f, 0}, {4, 0, 0}, 10,
+                        BulletMaster::Player);
+    auto* grenade = g.GetComponent<game::ExplodingProjectileExplosion2>();
+    grenade->explodeOnTimer = true;
+    grenade->flyTime = {4, 2.5f, 0};
+
+    ASSERT_TRUE(RunUntil([&] { return grenade->collisionNum > 0; }, 1));
+    EXPECT_EQ(grenade->flyTime, glm::vec3(2, 1.25f, 0));
+    EXPECT_NEAR(Velocity(g).x, 2, 1e-4f) << "its horizontal speed is the halved launch";
+    EXPECT_EQ(Shown("GrenadeExplosion").size(), 1u);
+    EXPECT_TRUE(g.activeSelf());
+
+    ASSERT_TRUE(RunUntil([&] { return Shown("GrenadeExplosion").size() == 2; }, 2)) << "the wall sets it off again";
+    EXPECT_EQ(grenade->collisionNum, 1) << "a wall is no floor";
+    EXPECT_EQ(grenade->flyTime, glm::vec3(2, 1.25f, 0));
+    EXPECT_TRUE(g.activeSelf());
+    EXPECT_EQ(map().bulletPool.Count("GrenadeDefault"), 0u);
+
+    grenade->Init(10, BulletMaster::Player);
+    EXPECT_EQ(grenade->collisionNum, 0) << "a new flight counts afresh";
+}
+
+TEST_F(Grenades, InFlightItFacesWhereItGoes) {
+    GameObject& g = Lob(GunType::EnemyGrenadeDefault, "EnemyGrenadeDefault", Layer::EnemyGrenade, {kX, 3, 0},
+                        {3, 6, 4}, 10, BulletMaster::Enemy);
+    ASSERT_TRUE(g.GetComponent<game::ExplodingProjectileExplosion2>()->LookRotation);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        const glm::vec3 v = Velocity(g);
+        EXPECT_GT(glm::dot(g.transform().forward(), glm::normalize(v)), 0.99f) << "frame " << frame;
+    }
+}
+
+TEST_F(Grenades, TheExplosionEndsItselfAndTheNextBlastUsesItAgain) {
+    GameObject& first = Drop(BulletMaster::Player);
+    ASSERT_TRUE(UntilPooled(first));
+    ASSERT_EQ(Shown("GrenadeExplosion").size(), 1u);
+    GameObject* explosion = Shown("GrenadeExplosion")[0];
+    ASSERT_TRUE(RunUntil([&] { return !explosion->activeSelf(); }, 3)) << "its particles spent, it hides";
+
+    GameObject& second = Drop(BulletMaster::Player);
+    EXPECT_EQ(&second, &first) << "the pooled grenade comes back";
+    ASSERT_TRUE(UntilPooled(second));
+    ASSERT_EQ(Shown("GrenadeExplosion").size(), 1u);
+    EXPECT_EQ(Shown("GrenadeExplosion")[0], explosion) << "the finished copy is used again";
+    const GameObject* source = second.GetComponent<game::ExplodingProjectileExplosion2>()->impactPrefab.get();
+    EXPECT_EQ(engine::EffectRecycler::Of(*world).CopyCount(*source), 1u);
+}
+
+}  // namespace
+}  // namespace projectile_test
