@@ -95,8 +95,8 @@ TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMea
         Frames(30);
         auto* line = e.rayLine->GetComponent<engine::LineRenderer>();
         ASSERT_EQ(line->positions.size(), 2u);
-        // The whole body looks at the feet, so the line meets the character low on its capsule.
-        EXPECT_NEAR(line->positions[1].z, 9.8f, 0.21f) << "the line ends on the character's body";
+        EXPECT_NEAR(line->positions[1].z, 10 - 0.4f, 0.02f) << "the line ends on the character's capsule";
+        EXPECT_NEAR(line->positions[1].y, 1.3f, 0.02f) << "at the fire point's height";
         EXPECT_EQ(ActiveShots("SniperRifleDefault"), shotsBefore);
         if (killed) e.Hit(100000);
         RunUntil([&] { return !e.sniperRifleDefaultShoot; }, 1);
