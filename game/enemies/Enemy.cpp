@@ -488,6 +488,9 @@ void Enemy::SetSurprised(bool on) {
 }
 
 void Enemy::SetBodyTrigger(std::string_view name) {
+    // A shot sequence finishing after the death, or a touch on a dead melee enemy, would stand
+    // the corpse up for a strike or a reload: the body takes only its death trigger then.
+    if (IsDeath() && !name.starts_with("Death")) return;
     if (anim) anim->SetTrigger(name);
 }
 
@@ -508,10 +511,15 @@ void Enemy::ShowGunModelOfType() {
     engine::GameObject& holder = *gunParent;
     const std::string_view wanted = GunTypeName(gunType);
     if (!holder.Find(wanted)) return;
+    bool switched = false;
     for (size_t i = 0; i < holder.childCount(); ++i) {
         engine::GameObject* model = holder.child(i);
-        model->SetActive(model->name() == wanted);
+        const bool shown = model->name() == wanted;
+        switched = switched || (shown && !model->activeSelf());
+        model->SetActive(shown);
     }
+    // The body holds the gun it was given the way the character holds it.
+    if (switched) ChangeAnimatorController(static_cast<int>(gunType));
 }
 
 }  // namespace game

@@ -129,7 +129,12 @@ void Enemy::Hit(int atk) {
 void Enemy::Kill() {
     for (const auto& listener : onDeath)
         if (listener) listener();
-    SetBodyTrigger(world().random().Range(1, 3) == 1 ? "Death1" : "Death2");
+    // A strike or shot triggered in the last moments must not play after the fall.
+    if (anim) {
+        anim->ResetTrigger("Shoot");
+        anim->ResetTrigger("Reload");
+    }
+    SetBodyTrigger(world().random().Range(1, 3) == 1 ? "Death1" : "Death2");  // isDeath is already set
     if (HpBg) HpBg->SetActive(false);
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
 }

@@ -176,19 +176,23 @@ TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
 }
 
 TEST_F(EnemyCombat, ACorpseKeepsItsDeathPoseThroughALateStrikeOrReload) {
-    // A dead melee enemy still hears touches, and a shot sequence ends after a death.
-    for (const char* kind : {"Melee", "Pistol"}) {
+    // A pistol enemy killed in the frame it fires its last round: the shot's sequence still
+    // counts the round and starts the reload a frame later. A dead melee enemy still hears
+    // touches and strikes.
+    for (const char* kind : {"Pistol", "Melee"}) {
         Enemy& e = Spawn(kind, {0, 0, 0});
         Frames(2);
+        PlacePlayer({0, 0, 3});
+        e.bulletNum = 1;
+        e.StartSequence(e.GunShoot(player().transform().position()));
         e.Hit(100000);
         Frames(90);
+        e.CutKill();
+        Frames(30);
         const std::string pose(e.anim->currentState());
         EXPECT_TRUE(pose == "Death1" || pose == "Death2") << kind << " " << pose;
-        e.CutKill();
-        e.anim->SetTrigger("Reload");
-        Frames(30);
-        EXPECT_EQ(std::string(e.anim->currentState()), pose) << kind;
         world->Destroy(e.gameObject().parent());
+        PlacePlayer({0, 0, 100});
         Frames(1);
     }
 }
