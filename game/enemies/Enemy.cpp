@@ -98,7 +98,10 @@ void Enemy::OnCreate() {
     if (nav_agent) nav_agent->SetEnabled(false);
 }
 
-void Enemy::OnFirstFrame() { InitPro(ComputeMaxHp()); }
+void Enemy::OnFirstFrame() {
+    mainCamera = world().FindWithTag("MainCamera");
+    InitPro(ComputeMaxHp());
+}
 
 void Enemy::OnDestroyed() {
     auto it = std::find(enemy_list.begin(), enemy_list.end(), this);
@@ -456,8 +459,12 @@ glm::vec3 Enemy::GetRandomLookTarget() {
 
 void Enemy::OnStep() {
     if (paused || IsDeath()) return;
-    // PENDING: the bar and a boss's "Face" are to turn toward the main camera; the engine has
-    // no camera until the renderer arrives.
+    if (engine::GameObject* cam = mainCamera.get()) {
+        const glm::vec3 eye = cam->transform().position();
+        if (HpBg) HpBg->transform().LookAt(eye);
+        if (shootstate == EnemyShootType::Boss)
+            if (engine::GameObject* face = gameObject().Find("Face")) face->transform().LookAt(eye);
+    }
     const bool fronted = CheckFronted(transform().forward());
     const bool grounded = CheckGrounded(glm::vec3(0, -1, 0));
     const glm::vec3 delta = move_target - transform().position();

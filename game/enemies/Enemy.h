@@ -119,6 +119,7 @@ public:
     bool Face = false;  // the boss's second phase has been entered (once)
 
     engine::ObjectRef arrow;  // the off-screen indicator arrow, set by the game screen
+    engine::ObjectRef mainCamera;  // what the bar (and a boss's face) turn to, found before the first frame
 
     // --- behaviour operations ---
     void Alert(const glm::vec3& pos);

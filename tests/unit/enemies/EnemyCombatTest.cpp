@@ -231,6 +231,10 @@ TEST_F(EnemyCombat, TheTrailingBarRestartsFromBeforeTheLastHitAndDrainsAtTheSumO
     auto* bar = e.HpBg->Find("xuetiao2")->GetComponent<engine::SpriteRenderer>();
     EXPECT_NEAR(bar->size.x, 1.4f * (full - 50) / full, 1e-4f);
     EXPECT_FLOAT_EQ(bar->size.y, 0.24f);
+    engine::GameObject* cam = world->FindWithTag("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    const glm::vec3 toCamera = glm::normalize(cam->transform().position() - e.HpBg->transform().position());
+    EXPECT_GT(glm::dot(e.HpBg->transform().forward(), toCamera), 0.999f) << "the bar faces the camera";
 }
 
 }  // namespace
