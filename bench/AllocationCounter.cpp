@@ -1,5 +1,8 @@
 #include "AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -7,9 +10,26 @@
 namespace {
 
 std::atomic<uint64_t> gAllocations{0};
+std::atomic<int> gTraceLeft{0};
+thread_local bool gInTrace = false;
+
+// Writes the return addresses of this allocation to stderr (no allocation on the way), for
+// `addr2line -f -C -e stillfire_bench` to name.
+void TraceThisAllocation() {
+    if (gInTrace || gTraceLeft.load(std::memory_order_relaxed) <= 0) return;
+    gInTrace = true;
+    gTraceLeft.fetch_sub(1, std::memory_order_relaxed);
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    static const char kHead[] = "allocation:\n";
+    (void)!write(2, kHead, sizeof kHead - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    gInTrace = false;
+}
 
 void* Allocate(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    TraceThisAllocation();
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -25,6 +45,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 namespace bench {
 
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
+void TraceNextAllocations() {
+    if (const char* n = std::getenv("STILLFIRE_TRACE_ALLOCATIONS")) gTraceLeft.store(std::atoi(n));
+}
 
 void ReportAllocationsPerIteration(benchmark::State& state, uint64_t before) {
     state.counters["allocs_per_iter"] = benchmark::Counter(

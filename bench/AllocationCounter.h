@@ -10,6 +10,9 @@ namespace bench {
 
 // Allocations through operator new since the program started.
 uint64_t AllocationCount();
+// With STILLFIRE_TRACE_ALLOCATIONS=N set, the next N allocations print their call stacks to
+// stderr: where a benchmark's steady state still allocates.
+void TraceNextAllocations();
 
 // Adds the counter "allocs_per_iter": allocations since `before`, per benchmark iteration.
 void ReportAllocationsPerIteration(benchmark::State& state, uint64_t before);

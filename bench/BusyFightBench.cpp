@@ -73,6 +73,7 @@ struct BusyFight {
         move->revive = true;
         move->reviveTime = 1e9f;
         gm.gameState = game::GameState::Start;
+        world.Frame(kFrame);  // the enemies take their hit points before their first frame
         for (engine::ObjectRef& ref : gm.EnemyList) {
             auto* enemy = ref->GetComponent<game::Enemy>();
             enemy->playerPro.Init(1e9f);
@@ -98,6 +99,7 @@ void BM_BusyFightFrame(benchmark::State& state) {
     engine::World& world = *fight.scene.world;
     const uint64_t before = bench::AllocationCount();
     const uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocationCount();
+    bench::TraceNextAllocations();
     for (auto _ : state) world.Frame(kFrame);
     bench::ReportAllocationsPerIteration(state, before);
     state.counters["library_allocs_per_frame"] = benchmark::Counter(

@@ -248,10 +248,22 @@ const engine::TemplateRef& MapManager::BulletFireTemplate(GunFireFxType type) co
 }
 
 // The typed Gets look up the member's name but leave the object's name alone: the caller
-// names it (pistol and sub-machine-gun bullets are all named "AssaultRifleDefault", so their
-// own keys always miss and make new copies).
+// names it. Pistol, assault-rifle and sub-machine-gun bullets share one template and are all
+// named "AssaultRifleDefault" by their shooters, so all three are looked up under that name:
+// asked under their own names they would never be found again, every light-gun shot would
+// copy a new bullet and the returned ones would pile up without end.
+std::string_view MapManager::BulletPoolKey(GunType type) {
+    switch (type) {
+        case GunType::PistolDefault:
+        case GunType::SMGDefault:
+            return GunTypeName(GunType::AssaultRifleDefault);
+        default:
+            return GunTypeName(type);
+    }
+}
+
 engine::GameObject* MapManager::GetBullet(GunType perfabName, const glm::vec3& pos, const glm::vec3& angle) {
-    engine::GameObject* o = TakeOrCopy(bulletPool, GunTypeName(perfabName), BulletTemplate(perfabName), bulletParent.get(), nullptr);
+    engine::GameObject* o = TakeOrCopy(bulletPool, BulletPoolKey(perfabName), BulletTemplate(perfabName), bulletParent.get(), nullptr);
     if (!o) return nullptr;
     o->transform().SetPosition(pos);
     o->transform().SetEulerAngles(angle);

@@ -89,6 +89,7 @@ public:
     void RecyclingProp();
 
     const engine::TemplateRef& BulletTemplate(GunType type) const;
+    static std::string_view BulletPoolKey(GunType type);
     const engine::TemplateRef& BulletFireTemplate(GunFireFxType type) const;
 
 protected:

@@ -560,12 +560,10 @@ void MoveController::GunShoot(const glm::vec3& targ) {
         case GunType::PistolDefault:
         case GunType::AssaultRifleDefault:
         case GunType::SMGDefault: {
-            // The three guns share one bullet, filed back under "AssaultRifleDefault"; asking
-            // the pool under that key too reuses it instead of copying a bullet per shot and
-            // piling the returned ones up in a key nobody asks for.
+            // The three guns share one bullet, named "AssaultRifleDefault" (the pool looks
+            // all three up under that name).
             if (engine::GameObject* p = nextPoint())
-                FireBullet(GunType::AssaultRifleDefault, p->transform(), p->transform().eulerAngles(), 33.6f, 37.2f,
-                           "AssaultRifleDefault");
+                FireBullet(type, p->transform(), p->transform().eulerAngles(), 33.6f, 37.2f, "AssaultRifleDefault");
             flash(GunFireFxType::AssaultRiflebulletFireFx);
             sound.PlaySound(type == GunType::PistolDefault ? SoundType::PistolShoot
                             : type == GunType::AssaultRifleDefault ? SoundType::AssaultShoot
@@ -683,6 +681,7 @@ void MoveController::Hit(int atk) {
         if (engine::Animator* a = anim()) a->SetTrigger(kDeathTriggers[world().random().Range(1, 3) - 1]);
         playerPro.Hp = 0;
         playerPro.isDeath = true;
+        GameManager::GetInstance().deathsThisRun += 1;
         StartSequence(DeathTime());
     }
     SetHpBg();
@@ -696,6 +695,7 @@ engine::Sequence MoveController::DeathTime() {
 }
 
 void MoveController::ReSelf() {
+    GameManager::GetInstance().revivalsThisRun += 1;
     revive = true;
     if (engine::RigidBody* rigid = body()) rigid->SetVelocity(glm::vec3(0));
     isCollidion = false;

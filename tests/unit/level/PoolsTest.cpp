@@ -46,19 +46,19 @@ TEST_F(Pools, AMissMakesACopyAndReturnedObjectsComeBackOldestFirst) {
     EXPECT_NE(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), b) << "a list that exists but is empty misses";
 }
 
-TEST_F(Pools, LightGunBulletsShareOneKeySoPistolShotsAlwaysMiss) {
-    // Pistol and sub-machine-gun bullets are named "AssaultRifleDefault" by their shooters.
+TEST_F(Pools, TheThreeLightGunsShareTheirBulletsUnderOneName) {
+    // Pistol and sub-machine-gun bullets are named "AssaultRifleDefault" by their shooters, and
+    // are found again under that name by all three guns.
     engine::GameObject* pistol = Shoot(GunType::PistolDefault, "AssaultRifleDefault");
+    EXPECT_EQ(pistol->name(), "AssaultRifleDefault");
     engine::GameObject* smg = Shoot(GunType::SMGDefault, "AssaultRifleDefault");
     map().PutBullet(*pistol);
     map().PutBullet(*smg);
-    engine::GameObject* next = map().GetBullet(GunType::PistolDefault, {}, {});
-    EXPECT_NE(next, pistol) << "a pistol shot looks under \"PistolDefault\" and never finds its own bullets";
-    EXPECT_NE(next, smg);
-    EXPECT_EQ(next->name(), "AssaultRiflebulletFire") << "a typed Get leaves the copy's name to the caller";
-    EXPECT_EQ(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), pistol)
-        << "an assault-rifle shot reuses any returned light-gun bullet";
+    EXPECT_EQ(map().GetBullet(GunType::PistolDefault, {}, {}), pistol) << "a pistol shot reuses its own bullets";
     EXPECT_EQ(map().GetBullet(GunType::AssaultRifleDefault, {}, {}), smg);
+    engine::GameObject* fresh = map().GetBullet(GunType::SMGDefault, {}, {});
+    EXPECT_EQ(fresh->name(), "AssaultRiflebulletFire") << "a typed Get leaves a new copy's name to the caller";
+    EXPECT_EQ(map().bulletPool.Count("PistolDefault"), 0u);
 }
 
 TEST_F(Pools, AnObjectPutUnderAForeignNameIsNotFoundByThePoolKey) {
