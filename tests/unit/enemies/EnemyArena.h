@@ -44,7 +44,9 @@ protected:
         gm().gameState = game::GameState::Start;
         gm().EnemyNum = 100;  // deaths here never end the level
         player().GetComponent<engine::RigidBody>()->SetKinematic(true);
-        target = &player().AddComponent<game::VisionTarget>();
+        // The character's template may carry its VisionTarget already.
+        target = player().GetComponent<game::VisionTarget>();
+        if (!target) target = &player().AddComponent<game::VisionTarget>();
         PlacePlayer({0, 0, 100});
     }
 

@@ -30,7 +30,7 @@ protected:
 TEST_F(EnemiesInALevel, TheyPatrolTheMeshThenChaseTheCharacterTheyMeetWithoutLeavingTheFloor) {
     game::GameManager& gm = *game::GameManager::instance;
     engine::GameObject& player = *gm.Player;
-    player.AddComponent<game::VisionTarget>();
+    if (!player.GetComponent<game::VisionTarget>()) player.AddComponent<game::VisionTarget>();
     player.GetComponent<engine::RigidBody>()->SetKinematic(true);
     player.transform().SetPosition({0, 0, -500});  // out of everyone's sight
     gm.gameState = game::GameState::Start;
