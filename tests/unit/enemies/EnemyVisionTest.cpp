@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameData.h"
 #include "game/enemies/NoiseZone.h"
+#include "game/player/MoveController.h"
 #include "unit/enemies/EnemyArena.h"
 
 namespace {
@@ -183,12 +184,16 @@ TEST_F(EnemyListener, ATouchingCharacterIsStruckAgainAfterEachHoldAndTheAlertSho
         return r;
     };
     ASSERT_TRUE(RunUntil(restarted, 0.5f));
+    auto* soldier = player().GetComponent<game::MoveController>();
+    const float hp = soldier->playerPro.Hp;
     int strikes = 0;
     for (int i = 0; i < 48; ++i) {  // 0.8 s
         Frames(1);
         strikes += restarted();
     }
     EXPECT_EQ(strikes, 2) << "a strike every 0.4 s, the pistol row's hold";
+    // Each blow lands at its clip's hit event with the enemy damage of the pistol row.
+    EXPECT_FLOAT_EQ(hp - soldier->playerPro.Hp, 2.0f * e.EnemyDamage());
     EXPECT_TRUE(e.isShoot);
     EXPECT_LT(glm::distance(e.transform().position(), player().transform().position()), 1.0f);
 }
