@@ -26,7 +26,7 @@
 namespace {
 
 constexpr float kFrame = 0.02f;     // one physics step a frame
-constexpr int kWarmUpFrames = 600;  // 12 s: every enemy has seen, chased and fired
+constexpr int kWarmUpFrames = 1500;  // 30 s: every enemy has seen, chased and fired, the pools have grown
 
 struct BusyFight {
     bench::MainScene scene;
