@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/effects/EffectRecycler.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyVision.h"
 
@@ -35,7 +36,8 @@ void EnemyDemo::OnFrame() {
 
 void EnemyDemo::OnAlert() {
     if (const engine::GameObject* fx = exclama_prefab.get())
-        world().Instantiate(*fx, nullptr, transform().position() + glm::vec3(0, 2, 0), glm::quat(1, 0, 0, 0));
+        engine::EffectRecycler::Of(world()).Spawn(*fx, nullptr, transform().position() + glm::vec3(0, 2, 0),
+                                                  glm::quat(1, 0, 0, 0));
 }
 
 void EnemyDemo::OnTouch() {
@@ -45,7 +47,8 @@ void EnemyDemo::OnTouch() {
 
 void EnemyDemo::OnDeath() {
     if (const engine::GameObject* fx = death_fx_prefab.get())
-        world().Instantiate(*fx, nullptr, transform().position() + glm::vec3(0, 0.5f, 0), fx->transform().localRotation());
+        engine::EffectRecycler::Of(world()).Spawn(*fx, nullptr, transform().position() + glm::vec3(0, 0.5f, 0),
+                                                  fx->transform().localRotation());
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/effects/EffectRecycler.h"
 #include "game/enemies/EnemyVision.h"
 #include "game/enemies/VisionTarget.h"
 
@@ -26,7 +27,8 @@ void MakeNoise(engine::Component& from, float range, const engine::TemplateRef& 
     for (EnemyVision* vision : EnemyVision::enemy_list)
         if (glm::distance(vision->transform().position(), pos) < range) vision->Alert(pos);
     if (const engine::GameObject* effect = fx.get())
-        from.world().Instantiate(*effect, nullptr, pos + glm::vec3(0, 1, 0), effect->transform().localRotation());
+        engine::EffectRecycler::Of(from.world())
+            .Spawn(*effect, nullptr, pos + glm::vec3(0, 1, 0), effect->transform().localRotation());
     if (source) source->Play();
 }
 
