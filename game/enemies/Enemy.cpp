@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -501,9 +502,8 @@ void Enemy::SetBodyTrigger(std::string_view name) {
     if (anim) anim->SetTrigger(name);
 }
 
-void Enemy::SetArrowSprite(int) {
-    // PENDING: the arrow shows UIManager.arrowImg entry 0 (patrol) or 1 (alerted); the sprite
-    // table arrives with the screens.
+void Enemy::SetArrowSprite(int index) {
+    if (arrow) UIManager::GetInstance().SetArrowSprite(*arrow, index);
 }
 
 void Enemy::ShowArrowImage(bool show) {

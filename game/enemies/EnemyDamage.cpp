@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/ui/GameUIManager.h"
 #include "game/enemies/EnemyVision.h"
 #include "game/enemies/VisionTarget.h"
 #include "game/level/MapManager.h"
@@ -64,8 +65,8 @@ void Enemy::SetHpBg() {
     if (p.MaxHp <= 0) return;
     SizeSprite(HpBg.get(), "xuetiao2", p.Hp / p.MaxHp);
     SizeSprite(HpBg.get(), "HpBg", p.BeforHp / p.MaxHp);
-    // PENDING: a boss also shows Hp / MaxHp and BeforHp / MaxHp on the game screen through
-    // GameUIManager.ChangeBossState, which the game screen does not have yet.
+    if (shootstate == EnemyShootType::Boss)
+        if (GameUIManager* screen = GameUIManager::instance) screen->ChangeBossState(p.Hp / p.MaxHp, p.BeforHp / p.MaxHp);
 }
 
 void Enemy::ChangeSkinMetarials(int num) {

@@ -18,6 +18,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/ui/GameUIManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
 #include "game/player/Joystick.h"
@@ -229,8 +230,10 @@ void MoveController::SetMouseDownMeg() {
 
 void MoveController::SetMouseUpMeg() {
     move = false;
-    // PENDING: the joystick knob (GameUIManager.joystickArea) goes back to (0, -570) and its
-    // base (GameUIManager.joystickBan) is hidden once the game screen has them.
+    if (GameUIManager* screen = GameUIManager::instance) {
+        if (engine::GameObject* knob = screen->joystickArea.get()) knob->transform().SetLocalPosition({0, -570, 0});
+        if (engine::GameObject* base = screen->joystickBan.get()) base->SetActive(false);
+    }
 }
 
 bool MoveController::Probe(const glm::vec3& axis) {
@@ -309,12 +312,6 @@ void MoveController::OnStep() {
                 if (engine::Animator* a = anim()) a->SetBool("Surprised", false);
             }
         }
-        // PENDING: the gun slot of the game screen counts the reload and calls
-        // ChangeBulletOver; until it exists the reload is counted here on the same clock.
-        if (changeBullet) {
-            changeBulletTime += t;
-            if (changeBulletTime >= gun.Cooling) ChangeBulletOver(gun.BulletNum);
-        }
         if (!isShoot && !changeBullet) GetEnemy();
     }
     if (move) StepMove(t);
@@ -364,8 +361,7 @@ void MoveController::StepMove(float t) {
             a->SetBool("Move", true);
         }
     }
-    // PENDING: GameUIManager.ChangeBan(clickPos, pointer) places the joystick graphics once the
-    // game screen has them.
+    if (GameUIManager* screen = GameUIManager::instance) screen->ChangeBan(clickPos, pointer);
     const glm::vec3 dir = Normalized(d);
     engine::RigidBody* rigid = body();
     if (rigid) {
@@ -405,7 +401,7 @@ void MoveController::StepFire() {
     }
     GunShoot(target->transform().position());
     bulletNum -= 1;
-    // PENDING: GameUIManager.SetGunMsg(bulletNum, false) shows the count on the gun slot.
+    if (GameUIManager* screen = GameUIManager::instance) screen->SetGunMsg(bulletNum, false);
     if (bulletNum <= 0) {
         StartReload();
         ShowNoAmmun();
@@ -420,7 +416,7 @@ void MoveController::StartReload() {
         a->SetBool("Surprised", true);
         a->SetTrigger("Reload");
     }
-    // PENDING: GameUIManager.SetGunMsg(bulletNum, true) starts the gun slot's reload count.
+    if (GameUIManager* screen = GameUIManager::instance) screen->SetGunMsg(bulletNum, true);
 }
 
 // ---- the gun ----

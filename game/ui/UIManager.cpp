@@ -17,6 +17,7 @@ const bool registered = engine::RegisterComponent<UIManager>("UIManager")
                             .Field("SuccessUI", &UIManager::SuccessUI)
                             .Field("FailUI", &UIManager::FailUI)
                             .Field("SkipAnimationUI", &UIManager::SkipAnimationUI)
+                            .Field("arrowImg", &UIManager::arrowImg)
                             .Method("OpenStartView", &UIManager::OpenStartView)
                             .Method("HideStartView", &UIManager::HideStartView)
                             .Method("OpenGameView", &UIManager::OpenGameView)
@@ -83,5 +84,10 @@ void UIManager::OpenSkipAnimationView() {
 }
 
 void UIManager::HideSkipAnimationView() { Hide(SkipAnimationUI); }
+
+void UIManager::SetArrowSprite(engine::GameObject&, int) {
+    // PENDING: the arrow's image takes arrowImg[index] once the interface toolkit's images and
+    // the sprite tables exist (renderer and screens issues).
+}
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #pragma once
 // Owns the screens of the main scene. Other code never shows or hides a screen itself: it asks
 // the manager, and the screen's own component does its work when its object is shown.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -35,6 +38,11 @@ public:
     // Opening the transition screen also fires its cover animation's trigger "SkipTo".
     void OpenSkipAnimationView();
     void HideSkipAnimationView();
+
+    // The off-screen enemy arrows' pictures: [0] the enemy patrols, [1] it is alerted.
+    std::vector<std::string> arrowImg;
+    // Gives an arrow image the picture arrowImg[index].
+    void SetArrowSprite(engine::GameObject& arrow, int index);
 
 protected:
     void OnCreate() override;
