@@ -21,7 +21,6 @@
 #include "game/ui/GameUIManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
-#include "game/player/Joystick.h"
 #include "game/player/Selecitem.h"
 #include "game/player/SkinController.h"
 #include "game/projectiles/ExplodingProjectile.h"
@@ -224,8 +223,7 @@ void MoveController::Init(int) {
 void MoveController::SetMouseDownMeg() {
     if (playerPro.isDeath) return;
     move = true;
-    if (auto* stick = GetComponent<Joystick>()) clickPos = stick->PointerPosition();
-    else clickPos = world().input().pointerPosition;
+    clickPos = world().input().pointerPosition;
 }
 
 void MoveController::SetMouseUpMeg() {
@@ -347,9 +345,9 @@ void MoveController::StepCamera(float t) {
 void MoveController::StepMove(float t) {
     GameManager& manager = GameManager::GetInstance();
     if (manager.gameState == GameState::Ready) manager.gameState = GameState::Start;
-    auto* stick = GetComponent<Joystick>();
-    const float width = stick ? stick->screenWidth : 1080.0f;
-    const glm::vec2 pointer = stick ? stick->PointerPosition() : world().input().pointerPosition;
+    // The deflection is measured in screen widths on both axes.
+    const float width = GameUIManager::instance ? GameUIManager::instance->screenSize.x : 1080.0f;
+    const glm::vec2 pointer = world().input().pointerPosition;
     const glm::vec3 d((pointer.x - clickPos.x) / width, 0, (pointer.y - clickPos.y) / width);
     engine::Animator* a = anim();
     if (a) {

@@ -16,6 +16,7 @@ public:
     // built with the screens issue; until then these are unset and only the logic below runs.
     engine::ObjectRef joystickArea;  // the knob; anchored at (0, -570) at rest
     engine::ObjectRef joystickBan;   // the base, shown while the joystick is held
+    bool leaderHide = false;         // the guide hand fades (the first touch of the joystick)
     // PENDING: the window reports its size once the renderer exists.
     glm::vec2 screenSize{1080.0f, 1920.0f};
 

@@ -1,0 +1,21 @@
+#pragma once
+// What an interface element does with the pointer: the interface toolkit calls these on the
+// components of the element that took a press (the release goes to the same element, wherever
+// the pointer is then; "left" when the pointer leaves it).
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct PointerEvent {
+    glm::vec2 position{0};  // drawable pixels, origin bottom left, y up
+};
+
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerLeft(const PointerEvent&) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// The joystick's touch area on the game screen: it forwards pointer presses and releases to the
+// character's MoveController, so that a finger, the mouse, a test's scripted pointer and the
+// autoplayer all drive the soldier the same way.
+#include "engine/core/Component.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace game {
+
+class TouchMove : public engine::Component, public engine::PointerHandler {
+public:
+    void OnPointerDown(const engine::PointerEvent& event) override;
+    void OnPointerUp(const engine::PointerEvent& event) override;
+};
+
+}  // namespace game
