@@ -17,6 +17,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "The built-in player plays: it drags the joystick and lifts the finger");
     cli.add_flag("--validate-content", o.validateContent,
                  "Check every table, template, animation and level map of the content root; exit 1 on any fault");
+    CLI::Option* shot = cli.add_option("--screenshot", o.screenshotPath,
+                                       "Render offscreen (no display needed), write frame --at-frame to FILE as PNG and stop");
+    cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes (default 1)")
+        ->check(CLI::PositiveNumber)
+        ->needs(shot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,27 +1,34 @@
 #include "app/GameRun.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "app/RunReport.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
 #include "game/core/GameWorld.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
-#include "engine/core/GameObject.h"
 
 namespace app {
 
 namespace {
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
-// PENDING: with no window yet, a run without --frames stops after this many frames; the
-// window and the real-time loop arrive with the renderer issue.
+// A headless run without --frames stops after this many frames.
 constexpr long kFramesWithoutWindow = 600;
+// A real-time frame never advances the game by more than this (a stall, a dragged window).
+constexpr float kLongestFrameSeconds = 0.1f;
 // PENDING: the autoplayer presses the start screen's start button like any other once the
 // screens issue has laid the button out; until then the runner calls its operation.
 void PressStartWhenShown() {
@@ -33,12 +40,22 @@ void PressStartWhenShown() {
 }  // namespace
 
 int RunGame(const RunOptions& options) {
-    if (!options.headless)
-        std::fprintf(stderr,
-                     "stillfire: the game window is not built yet; running headless (the window arrives with the "
-                     "renderer)\n");
-    // Headless runs never touch a sound card.
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const bool screenshot = !options.screenshotPath.empty();
+    const bool windowed = !options.headless || screenshot;
+    // A screenshot needs no display: the offscreen driver gives a real GL context.
+    if (screenshot) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Headless and screenshot runs never touch a sound card.
+    if (options.headless || screenshot) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    std::unique_ptr<engine::Window> window;
+    if (windowed) {
+        auto opened = engine::Window::Open({});
+        if (!opened) {
+            std::fprintf(stderr, "stillfire: %s\n", opened.error().c_str());
+            return 1;
+        }
+        window = std::move(*opened);
+    }
 
     const std::filesystem::path savePath =
         options.savePath.empty() ? engine::KeyValueStore::DefaultPath() : std::filesystem::path(options.savePath);
@@ -68,20 +85,56 @@ int RunGame(const RunOptions& options) {
         if (audio) world.SetAudio(audio->get());
         game::GameData::ResetInstance();
 
+        std::unique_ptr<engine::Renderer> renderer;
+        if (window) {
+            auto made = engine::Renderer::Create(world, window->isGles());
+            if (!made) {
+                std::fprintf(stderr, "stillfire: %s\n", made.error().c_str());
+                return 1;
+            }
+            renderer = std::move(*made);
+        }
+
         if (engine::Status loaded = world.LoadScene("Main"); !loaded) {
             std::fprintf(stderr, "stillfire: %s\n", loaded.error().c_str());
             return 1;
         }
         std::optional<Autoplayer> autoplayer;
         if (options.autoplay) autoplayer.emplace(world);
-        const long frames = options.frames.value_or(kFramesWithoutWindow);
-        while (!world.quitRequested() && stats.frames < frames) {
+        // A window without a screenshot plays in real time until closed; everything else runs
+        // fixed frames so that a run is repeatable.
+        const bool realTime = window && !screenshot;
+        long frames = options.frames.value_or(realTime ? -1 : kFramesWithoutWindow);
+        if (screenshot) frames = options.atFrame;
+        auto last = std::chrono::steady_clock::now();
+        std::vector<uint8_t> pixels;
+        while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
+            if (window && !window->PumpEvents(world.input())) break;
+            if (renderer) renderer->SetViewport(window->drawableSize());
             if (autoplayer) {
                 PressStartWhenShown();
                 autoplayer->BeforeFrame();
             }
-            world.Frame(kFixedFrameSeconds);
+            float seconds = kFixedFrameSeconds;
+            if (realTime) {
+                const auto now = std::chrono::steady_clock::now();
+                seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrameSeconds);
+                last = now;
+            }
+            world.Frame(seconds);
             ++stats.frames;
+            if (screenshot && stats.frames == frames) {
+                renderer->ReadPixels(pixels);
+                const glm::ivec2 size = renderer->viewport();
+                if (engine::Status written = engine::WritePng(options.screenshotPath, size.x, size.y, pixels);
+                    !written) {
+                    std::fprintf(stderr, "stillfire: %s\n", written.error().c_str());
+                    exitCode = 1;
+                }
+                std::fprintf(stderr, "stillfire: frame %ld written to %s (%d draw calls)\n", stats.frames,
+                             options.screenshotPath.c_str(), renderer->drawCalls());
+            }
+            if (window) window->SwapBuffers();
         }
         if (world.quitRequested()) {
             exitCode = world.exitCode();
@@ -91,6 +144,7 @@ int RunGame(const RunOptions& options) {
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
             exitCode = 1;
         (*store)->Checkpoint();
+        renderer.reset();
         game::GameData::ResetInstance();
     }
     return exitCode;

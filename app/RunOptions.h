@@ -14,8 +14,10 @@ struct RunOptions {
     bool resetSave = false;
     std::string contentDir;      // empty: the game's own content
     std::string reportPath;      // empty: no report
-    bool validateContent = false;
-    bool autoplay = false;       // the built-in player drives the pointer  // check the content root instead of playing
+    bool validateContent = false;  // check the content root instead of playing
+    bool autoplay = false;       // the built-in player drives the pointer
+    std::string screenshotPath;  // non-empty: render offscreen, write frame `atFrame` there and stop
+    long atFrame = 1;
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

@@ -1,0 +1,146 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/Input.h"
+
+namespace engine {
+
+namespace {
+bool TryContext(SDL_Window* window, bool gles, SDL_GLContext& out) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    out = SDL_GL_CreateContext(window);
+    return out != nullptr;
+}
+
+bool KeyFromScancode(SDL_Scancode code, Key& key) {
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
+        case SDL_SCANCODE_UP: key = Key::Up; return true;
+        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
+        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
+        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
+        case SDL_SCANCODE_W: key = Key::W; return true;
+        case SDL_SCANCODE_A: key = Key::A; return true;
+        case SDL_SCANCODE_S: key = Key::S; return true;
+        case SDL_SCANCODE_D: key = Key::D; return true;
+        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
+        case SDL_SCANCODE_RETURN: key = Key::Enter; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+Expected<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
+    // The engine turns touches into the pointer itself; SDL's made-up twins are dropped below too.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Error{std::string("no display could be opened (") + SDL_GetError() +
+                     "); run with --headless, or with --screenshot FILE to render without a display"};
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Error{"the game window could not be opened (" + why +
+                     "); run with --headless, or with --screenshot FILE to render without a display"};
+    }
+    SDL_GLContext context = nullptr;
+    if (TryContext(w->window_, false, context)) {
+        w->gles_ = false;
+    } else if (TryContext(w->window_, true, context)) {
+        w->gles_ = true;
+    } else {
+        return Error{std::string("no OpenGL 3.3 or OpenGL ES 3.0 context (") + SDL_GetError() +
+                     "); run with --headless"};
+    }
+    w->context_ = context;
+    SDL_GL_MakeCurrent(w->window_, context);
+    SDL_GL_SetSwapInterval(1);
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+bool Window::PumpEvents(Input& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, input);
+    return !closeRequested_;
+}
+
+void Window::HandleEvent(const SDL_Event& e, Input& input) {
+    const glm::ivec2 drawable = drawableSize();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    // Window points to drawable pixels, y flipped so the origin is bottom left.
+    auto fromWindowPoint = [&](int x, int y) {
+        const float sx = winW > 0 ? float(drawable.x) / float(winW) : 1.0f;
+        const float sy = winH > 0 ? float(drawable.y) / float(winH) : 1.0f;
+        return glm::vec2(float(x) * sx, float(drawable.y) - float(y) * sy);
+    };
+    auto fromTouch = [&](float nx, float ny) {
+        return glm::vec2(nx * float(drawable.x), (1.0f - ny) * float(drawable.y));
+    };
+    switch (e.type) {
+        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (e.key.repeat || !KeyFromScancode(e.key.keysym.scancode, key)) break;
+            if (e.type == SDL_KEYDOWN) input.PressKey(key);
+            else input.ReleaseKey(key);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            input.pointerPosition = fromWindowPoint(e.button.x, e.button.y);
+            input.pointerHeld = e.type == SDL_MOUSEBUTTONDOWN;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.pointerPosition = fromWindowPoint(e.motion.x, e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerId_ != -1) break;
+            fingerId_ = e.tfinger.fingerId;
+            input.pointerPosition = fromTouch(e.tfinger.x, e.tfinger.y);
+            input.pointerHeld = true;
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || e.tfinger.fingerId != fingerId_) break;
+            input.pointerPosition = fromTouch(e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || e.tfinger.fingerId != fingerId_) break;
+            input.pointerPosition = fromTouch(e.tfinger.x, e.tfinger.y);
+            input.pointerHeld = false;
+            fingerId_ = -1;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace engine

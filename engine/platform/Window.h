@@ -1,0 +1,52 @@
+#pragma once
+// The game's window and its GL context (SDL2). Portrait, resizable, high-DPI aware; a GL 3.3
+// core context, or GLES 3.0 where desktop GL is missing. Pumps SDL's events into the World's
+// Input: the pointer in drawable pixels with the origin bottom left and y up.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Expected.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Input;
+
+struct WindowSettings {
+    int width = 540;
+    int height = 960;
+    std::string title = "Stillfire";
+};
+
+class Window {
+public:
+    // Fails with a readable message when no display (or no GL 3.3 / GLES 3.0) is available.
+    static Expected<std::unique_ptr<Window>> Open(const WindowSettings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains SDL's queue into `input`; returns false once the window was asked to close.
+    bool PumpEvents(Input& input);
+    void SwapBuffers();
+
+    glm::ivec2 drawableSize() const;
+    bool isGles() const { return gles_; }
+    bool closeRequested() const { return closeRequested_; }
+
+private:
+    Window() = default;
+    void HandleEvent(const SDL_Event& event, Input& input);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool gles_ = false;
+    bool closeRequested_ = false;
+    long long fingerId_ = -1;  // the finger that drives the pointer; -1: none down
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The GL entry points the renderer uses, loaded through SDL once a context is current. The
+// same names exist in GL 3.3 core and GLES 3.0, so one table serves both.
+#ifndef GL_GLES_PROTOTYPES
+#define GL_GLES_PROTOTYPES 0
+#endif
+#include <GLES3/gl3.h>
+
+#include <string>
+
+namespace engine::gl {
+
+#define STILLFIRE_GL_FUNCTIONS(X)                                                                     \
+    X(CreateShader, CREATESHADER) X(ShaderSource, SHADERSOURCE) X(CompileShader, COMPILESHADER)       \
+    X(GetShaderiv, GETSHADERIV) X(GetShaderInfoLog, GETSHADERINFOLOG) X(DeleteShader, DELETESHADER)   \
+    X(CreateProgram, CREATEPROGRAM) X(AttachShader, ATTACHSHADER) X(LinkProgram, LINKPROGRAM)         \
+    X(GetProgramiv, GETPROGRAMIV) X(GetProgramInfoLog, GETPROGRAMINFOLOG)                             \
+    X(DeleteProgram, DELETEPROGRAM) X(UseProgram, USEPROGRAM) X(BindAttribLocation, BINDATTRIBLOCATION) \
+    X(GetUniformLocation, GETUNIFORMLOCATION) X(UniformMatrix4fv, UNIFORMMATRIX4FV)                   \
+    X(Uniform4fv, UNIFORM4FV) X(Uniform3fv, UNIFORM3FV) X(Uniform1f, UNIFORM1F)                       \
+    X(GenVertexArrays, GENVERTEXARRAYS) X(BindVertexArray, BINDVERTEXARRAY)                           \
+    X(DeleteVertexArrays, DELETEVERTEXARRAYS) X(GenBuffers, GENBUFFERS) X(BindBuffer, BINDBUFFER)     \
+    X(BufferData, BUFFERDATA) X(DeleteBuffers, DELETEBUFFERS)                                         \
+    X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) X(VertexAttribPointer, VERTEXATTRIBPOINTER)   \
+    X(DrawArrays, DRAWARRAYS) X(Viewport, VIEWPORT) X(ClearColor, CLEARCOLOR) X(Clear, CLEAR)         \
+    X(Enable, ENABLE) X(Disable, DISABLE) X(DepthFunc, DEPTHFUNC) X(ReadPixels, READPIXELS)           \
+    X(PixelStorei, PIXELSTOREI) X(Finish, FINISH) X(GetError, GETERROR)
+
+#define STILLFIRE_GL_DECLARE(name, upper) extern PFNGL##upper##PROC name;
+STILLFIRE_GL_FUNCTIONS(STILLFIRE_GL_DECLARE)
+#undef STILLFIRE_GL_DECLARE
+
+// Loads every entry point from the current context; an empty string when all were found,
+// otherwise the name of the first one missing.
+std::string Load();
+
+}  // namespace engine::gl
