@@ -16,6 +16,8 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerLeft(const PointerEvent&) {}
+    // The pointer moved while this element holds the press (wherever it is).
+    virtual void OnPointerMove(const PointerEvent&) {}
 };
 
 }  // namespace engine
