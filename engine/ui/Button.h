@@ -24,6 +24,7 @@ public:
 
     void OnPointerDown(const PointerEvent&) override { pressed_ = true; }
     void OnPointerUp(const PointerEvent& event) override;
+    void OnPointerCancel(const PointerEvent&) override { pressed_ = false; }
 
 protected:
     void OnHide() override { pressed_ = false; }

@@ -3,7 +3,9 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -23,6 +25,14 @@ bool HasHandler(GameObject& o) {
     bool any = false;
     ForEachPointerHandler(o, [&](PointerHandler&) { any = true; });
     return any;
+}
+
+// The scroll view a drag on `o` should move: the nearest one above it, when `o` is not one.
+GameObject* ScrollViewAbove(GameObject& o) {
+    if (o.GetComponent<ScrollRect>()) return nullptr;
+    for (GameObject* p = o.parent(); p; p = p->parent())
+        if (auto* scroll = p->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) return p;
+    return nullptr;
 }
 
 // Children before their parent, later siblings first: the reverse of the draw order.
@@ -53,7 +63,7 @@ void PointerRouter::Update(GameObject& canvasRoot, const Input& input) {
 
     if (input.pointerHeld && !held_) {
         held_ = true;
-        last_ = event.position;
+        last_ = pressAt_ = event.position;
         pressed_ = nullptr;
         GameObject* target = HitTest(canvasRoot, event.position);
         while (target && !HasHandler(*target) && target != &canvasRoot) target = target->parent();
@@ -71,6 +81,18 @@ void PointerRouter::Update(GameObject& canvasRoot, const Input& input) {
     }
     if (!held_ || !pressed || event.position == last_) return;
     last_ = event.position;
+    const Canvas* canvas = canvasRoot.GetComponent<Canvas>();
+    const float threshold = kDragThreshold * (canvas ? canvas->scale() : 1.0f);
+    if (glm::length(event.position - pressAt_) > threshold) {
+        if (GameObject* scroll = ScrollViewAbove(*pressed)) {
+            ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerCancel(event); });
+            pressed_ = pressed = scroll;
+            inside_ = ScreenRectOf(*scroll).Contains(pressAt_);
+            const PointerEvent began{pressAt_};
+            ForEachPointerHandler(*scroll, [&](PointerHandler& h) { h.OnPointerDown(began); });
+            if (!scroll->activeInHierarchy()) return;
+        }
+    }
     ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerMove(event); });
     if (!pressed_ || !pressed->activeInHierarchy()) return;  // a handler hid it
     const bool inside = ScreenRectOf(*pressed).Contains(event.position);

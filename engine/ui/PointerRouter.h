@@ -6,6 +6,9 @@
 // object with PointerHandlers from there up to the canvas, or swallowed when there is none.
 // The moves and the release go to the element that took the press wherever the pointer is;
 // "left" fires once when the pointer leaves its rectangle (again after it came back in).
+// A press on an element inside a scroll view (a card of a list) that drags farther than
+// kDragThreshold canvas units is handed to the scroll view: the element hears "cancel", the
+// scroll view a press where the drag began.
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -18,6 +21,8 @@ class Input;
 
 class PointerRouter {
 public:
+    static constexpr float kDragThreshold = 10.0f;
+
     // Reads the pointer for this frame and calls the handlers under `canvasRoot`.
     void Update(GameObject& canvasRoot, const Input& input);
     // Forgets the press in progress (the canvas was hidden), without calling anyone.
@@ -32,6 +37,7 @@ private:
     ObjectRef pressed_;
     bool held_ = false;
     bool inside_ = false;
+    glm::vec2 pressAt_{0.0f};
     glm::vec2 last_{0.0f};
 };
 

@@ -13,7 +13,7 @@
 
 namespace ui_test {
 
-// Writes "name:down", "name:up", "name:left", "name:move" into a shared log.
+// Writes "name:down", "name:up", "name:left", "name:move", "name:cancel" into a shared log.
 class PointerLog : public engine::Component, public engine::PointerHandler {
 public:
     std::vector<std::string>* log = nullptr;
@@ -21,6 +21,7 @@ public:
     void OnPointerUp(const engine::PointerEvent&) override { Note("up"); }
     void OnPointerLeft(const engine::PointerEvent&) override { Note("left"); }
     void OnPointerMove(const engine::PointerEvent&) override { Note("move"); }
+    void OnPointerCancel(const engine::PointerEvent&) override { Note("cancel"); }
 
 private:
     void Note(const char* what) { log->push_back(gameObject().name() + ":" + what); }

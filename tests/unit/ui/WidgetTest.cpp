@@ -111,6 +111,33 @@ TEST_F(Widgets, ACardRowInAHorizontalScrollViewSlidesWithinItsEnds) {
     EXPECT_FLOAT_EQ(row.GetComponent<RectTransform>()->CanvasRect().min.x, 0.0f);
 }
 
+TEST_F(Widgets, ADragThatStartsOnACardScrollsTheListAndClicksNothing) {
+    auto& viewObject = Element("View", {0, 0}, {500, 300});
+    auto& scroll = viewObject.AddComponent<engine::ScrollRect>();
+    auto& row = Element("Content", {0, 0}, {1000, 300}, &viewObject);
+    scroll.content = row.GetComponent<RectTransform>();
+    auto& card = Element("Card", {0, 0}, {200, 300}, &row);
+    int clicks = 0;
+    card.AddComponent<engine::Button>().onClick = [&] { ++clicks; };
+    Logged(card);
+
+    Pointer({100, 100}, true);
+    Pointer({95, 100}, true);  // a finger's wobble is still a tap
+    Pointer({95, 100}, false);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(row.GetComponent<RectTransform>()->CanvasRect().min.x, 0.0f);
+
+    log.clear();
+    Pointer({100, 100}, true);
+    Pointer({95, 100}, true);
+    Pointer({40, 100}, true);  // 60 to the left: a drag of the list
+    Pointer({40, 100}, false);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log, (ui_test::Log{"Card:down", "Card:move", "Card:cancel"}));
+    EXPECT_FLOAT_EQ(row.GetComponent<RectTransform>()->CanvasRect().min.x, -60.0f)
+        << "the list moves by the whole drag, from where the press began";
+}
+
 TEST_F(Widgets, ElementsLoadFromATemplateAndDrawInHierarchyOrder) {
     auto t = engine::TemplateLoader::FromText(R"({"name":"Shop","components":[{"type":"UiTestClickCounter"}],
         "children":[
