@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
-#include <utility>
 
 namespace engine {
 
@@ -70,11 +69,7 @@ UiSpace ResolveUiSpace(const GameObject& object) {
 
 UiRect ScreenRectOf(const GameObject& object) {
     const Canvas* canvas = FindCanvas(object);
-    UiRect r = ResolveUiSpace(object).RectInCanvas().Scaled(canvas ? canvas->scale() : 1.0f);
-    // a negative scale mirrors the element; keep min below max for hit tests and drawing
-    if (r.min.x > r.max.x) std::swap(r.min.x, r.max.x);
-    if (r.min.y > r.max.y) std::swap(r.min.y, r.max.y);
-    return r;
+    return ResolveUiSpace(object).RectInCanvas().Scaled(canvas ? canvas->scale() : 1.0f);
 }
 
 }  // namespace engine

@@ -22,7 +22,11 @@ struct UiSpace {
     glm::vec2 origin{0.0f};      // canvas = origin + scale * own
     glm::vec2 scale{1.0f};
     glm::vec2 ToCanvas(glm::vec2 p) const { return origin + scale * p; }
-    UiRect RectInCanvas() const { return {ToCanvas(rect.min), ToCanvas(rect.max)}; }
+    // min below max even under a mirroring (negative) scale
+    UiRect RectInCanvas() const {
+        const glm::vec2 a = ToCanvas(rect.min), b = ToCanvas(rect.max);
+        return {glm::min(a, b), glm::max(a, b)};
+    }
 };
 
 class RectTransform : public Component {

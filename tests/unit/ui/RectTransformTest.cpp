@@ -70,6 +70,9 @@ TEST_F(RectLayout, ChildrenFollowTheirParentsRectangleAndScale) {
     // top right corner less (100, 50) local units, 100 x 50 in size, doubled as well
     ExpectRect(panel.GetComponent<RectTransform>()->CanvasRect(), {100, 100}, {900, 500});
     ExpectRect(child.GetComponent<RectTransform>()->CanvasRect(), {700, 400}, {900, 500});
+
+    panel.transform().SetLocalScale({-1, 1, 1});  // mirrored about its left edge
+    ExpectRect(panel.GetComponent<RectTransform>()->ScreenRect(), {-300, 100}, {100, 300});
 }
 
 TEST_F(RectLayout, TheCanvasFitsTheReferenceIntoAnyScreen) {
