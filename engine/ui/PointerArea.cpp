@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void EachHandler(GameObject& o, Fn&& fn) {
 }  // namespace
 
 void PointerArea::OnFrame() {
+    if (gameObject().GetComponentInParent<Canvas>()) return;  // the canvas routes this one
     const Input& input = world().input();
     if (input.pointerHeld == held_) return;
     held_ = input.pointerHeld;

@@ -16,6 +16,11 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerLeft(const PointerEvent&) {}
+    // The pointer moved while this element holds the press (wherever it is).
+    virtual void OnPointerMove(const PointerEvent&) {}
+    // A scroll view above this element took the press over (the finger dragged the list): no
+    // release will come, and a button must not fire.
+    virtual void OnPointerCancel(const PointerEvent&) {}
 };
 
 }  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A text of an element: the string, its size in canvas units, its colour and where it sits in
+// the element's rectangle. The renderer lays out the glyphs.
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+// Rows top to bottom, columns left to right.
+enum class TextAlignment {
+    UpperLeft = 0, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    int fontSize = 40;
+    glm::vec4 color{1.0f};
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+
+    // Setting the text it already shows allocates nothing (counters are set every frame).
+    void SetText(std::string_view value) {
+        if (text != value) text.assign(value);
+    }
+    void SetText(const std::string& value) { SetText(std::string_view(value)); }
+    // For the renderer: the rectangle and the font size in screen pixels.
+    UiRect ScreenRect() const;
+    float ScreenFontSize() const;
+};
+
+}  // namespace engine
