@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/animation/Tint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/GlFunctions.h"
@@ -209,7 +210,9 @@ void Renderer::DrawObject(GameObject& object) {
     if (const Material* material = object.GetComponent<Material>(); material && material->enabled()) {
         // The hit flash whitens the part while it lasts.
         const float flash = std::clamp(material->GetFloat("_GitHitSW"), 0.0f, 1.0f);
-        const glm::vec3 color = glm::mix(glm::vec3(material->color), glm::vec3(1.0f), flash);
+        glm::vec3 color = glm::mix(glm::vec3(material->color), glm::vec3(1.0f), flash);
+        // An animated tint (a lamp turning red, a panel fading) multiplies in.
+        if (const Tint* tint = object.GetComponent<Tint>(); tint && tint->enabled()) color *= glm::vec3(tint->color);
         const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()),
                                            t.lossyScale());
         DrawBox(model, color, color);

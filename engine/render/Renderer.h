@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world from the camera tagged "MainCamera" in the Render phase: level geometry (box
 // colliders on the Ground, Wall, Cover and Slope layers, by their layer's colour; air walls
-// stay invisible) and every object with a Material as a box of its lossy scale. One
+// stay invisible) and every object with a Material as a box of its lossy scale (its hit flash
+// "_GitHitSW" whitens it, a Tint multiplies in). One
 // directional light plus ambient, flat shading. Needs a current GL context (see Window).
 #include <cstdint>
 #include <memory>
