@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,6 +16,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/GlFunctions.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshPart.h"
 
 namespace engine {
 
@@ -73,6 +76,49 @@ constexpr float kCube[] = {
     0.5f, -0.5f, -0.5f, 0, 0, -1, -0.5f, 0.5f, -0.5f, 0, 0, -1, 0.5f, 0.5f, -0.5f, 0, 0, -1,
 };
 constexpr int kCubeVertices = 36;
+constexpr int kRoundSegments = 16;
+constexpr int kSphereRings = 8;
+
+void PushVertex(std::vector<float>& out, const glm::vec3& p, const glm::vec3& n) {
+    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+// A flat-shaded triangle: one facet normal for its three corners, facing away from the centre.
+void PushFacet(std::vector<float>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-8f) return;
+    n = glm::normalize(n);
+    if (glm::dot(n, (a + b + c) / 3.0f) < 0.0f) {
+        std::swap(b, c);
+        n = -n;
+    }
+    PushVertex(out, a, n);
+    PushVertex(out, b, n);
+    PushVertex(out, c, n);
+}
+void BuildCylinder(std::vector<float>& out) {
+    for (int i = 0; i < kRoundSegments; ++i) {
+        const float a0 = glm::two_pi<float>() * float(i) / kRoundSegments;
+        const float a1 = glm::two_pi<float>() * float(i + 1) / kRoundSegments;
+        const glm::vec3 p0(0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)), p1(0.5f * std::cos(a1), 0, 0.5f * std::sin(a1));
+        const glm::vec3 up(0, 0.5f, 0);
+        PushFacet(out, p0 - up, p1 - up, p1 + up);
+        PushFacet(out, p0 - up, p1 + up, p0 + up);
+        PushFacet(out, up, p0 + up, p1 + up);
+        PushFacet(out, -up, p1 - up, p0 - up);
+    }
+}
+void BuildSphere(std::vector<float>& out) {
+    auto at = [](int ring, int seg) {
+        const float polar = glm::pi<float>() * float(ring) / kSphereRings;
+        const float around = glm::two_pi<float>() * float(seg) / kRoundSegments;
+        return 0.5f * glm::vec3(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around));
+    };
+    for (int r = 0; r < kSphereRings; ++r)
+        for (int s = 0; s < kRoundSegments; ++s) {
+            PushFacet(out, at(r, s), at(r + 1, s), at(r + 1, s + 1));
+            PushFacet(out, at(r, s), at(r + 1, s + 1), at(r, s + 1));
+        }
+}
 
 Expected<unsigned> Compile(GLenum stage, const std::string& source) {
     const unsigned shader = gl::CreateShader(stage);
@@ -146,7 +192,14 @@ Expected<std::unique_ptr<Renderer>> Renderer::Create(World& world, bool gles) {
     gl::BindVertexArray(r->vao_);
     gl::GenBuffers(1, &r->vbo_);
     gl::BindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, sizeof kCube, kCube, GL_STATIC_DRAW);
+    std::vector<float> vertices(std::begin(kCube), std::end(kCube));
+    r->shapes_[int(MeshShape::Box)] = {0, kCubeVertices};
+    BuildCylinder(vertices);
+    r->shapes_[int(MeshShape::Cylinder)] = {kCubeVertices, int(vertices.size() / 6) - kCubeVertices};
+    const int sphereFirst = int(vertices.size() / 6);
+    BuildSphere(vertices);
+    r->shapes_[int(MeshShape::Sphere)] = {sphereFirst, int(vertices.size() / 6) - sphereFirst};
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     gl::EnableVertexAttribArray(1);
@@ -203,7 +256,7 @@ void Renderer::DrawObject(GameObject& object) {
             const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
             for (BoxCollider* box : boxes_) {
                 if (!box->enabled()) continue;
-                DrawBox(glm::scale(glm::translate(toWorld, box->center), box->size), side, top);
+                Draw(MeshShape::Box, glm::scale(glm::translate(toWorld, box->center), box->size), side, top);
             }
         }
     }
@@ -215,16 +268,18 @@ void Renderer::DrawObject(GameObject& object) {
         if (const Tint* tint = object.GetComponent<Tint>(); tint && tint->enabled()) color *= glm::vec3(tint->color);
         const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()),
                                            t.lossyScale());
-        DrawBox(model, color, color);
+        const MeshPart* part = object.GetComponent<MeshPart>();
+        Draw(part ? part->shape : MeshShape::Box, model, color, color);
     }
     for (size_t i = 0; i < object.childCount(); ++i) DrawObject(*object.child(i));
 }
 
-void Renderer::DrawBox(const glm::mat4& model, const glm::vec3& color, const glm::vec3& topColor) {
+void Renderer::Draw(MeshShape shape, const glm::mat4& model, const glm::vec3& color, const glm::vec3& topColor) {
     gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     gl::Uniform3fv(uColor_, 1, glm::value_ptr(color));
     gl::Uniform3fv(uTopColor_, 1, glm::value_ptr(topColor));
-    gl::DrawArrays(GL_TRIANGLES, 0, kCubeVertices);
+    const ShapeRange range = shapes_[int(shape)];
+    gl::DrawArrays(GL_TRIANGLES, range.first, range.count);
     ++drawCalls_;
 }
 

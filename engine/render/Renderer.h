@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world from the camera tagged "MainCamera" in the Render phase: level geometry (box
 // colliders on the Ground, Wall, Cover and Slope layers, by their layer's colour; air walls
-// stay invisible) and every object with a Material as a box of its lossy scale (its hit flash
+// stay invisible) and every object with a Material as a box of its lossy scale, or
+// the MeshPart shape it names (its hit flash
 // "_GitHitSW" whitens it, a Tint multiplies in). One
 // directional light plus ambient, flat shading. Needs a current GL context (see Window).
 #include <cstdint>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class BoxCollider;
+enum class MeshShape;
 
 class Renderer : public WorldSystem {
 public:
@@ -43,13 +45,18 @@ public:
 private:
     explicit Renderer(World& world) : world_(world) {}
     void DrawObject(GameObject& object);
-    void DrawBox(const glm::mat4& model, const glm::vec3& color, const glm::vec3& topColor);
+    void Draw(MeshShape shape, const glm::mat4& model, const glm::vec3& color, const glm::vec3& topColor);
+
+    struct ShapeRange {
+        int first = 0, count = 0;  // vertices in the shared buffer
+    };
 
     World& world_;
     glm::ivec2 viewport_{1, 1};
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int uViewProj_ = -1, uModel_ = -1, uColor_ = -1, uTopColor_ = -1, uLightDir_ = -1, uAmbient_ = -1;
     int drawCalls_ = 0;
+    ShapeRange shapes_[3];  // by MeshShape
     std::vector<BoxCollider*> boxes_;  // scratch, kept between frames
 };
 
