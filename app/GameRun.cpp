@@ -130,9 +130,10 @@ int RunGame(const RunOptions& options) {
                     !written) {
                     std::fprintf(stderr, "stillfire: %s\n", written.error().c_str());
                     exitCode = 1;
+                } else {
+                    std::fprintf(stderr, "stillfire: frame %ld written to %s (%d draw calls)\n", stats.frames,
+                                 options.screenshotPath.c_str(), renderer->drawCalls());
                 }
-                std::fprintf(stderr, "stillfire: frame %ld written to %s (%d draw calls)\n", stats.frames,
-                             options.screenshotPath.c_str(), renderer->drawCalls());
             }
             if (window) window->SwapBuffers();
         }
