@@ -49,7 +49,9 @@ int RunGame(const RunOptions& options) {
 
     std::unique_ptr<engine::Window> window;
     if (windowed) {
-        auto opened = engine::Window::Open({});
+        engine::WindowSettings windowSettings;
+        windowSettings.allowOffscreen = screenshot;
+        auto opened = engine::Window::Open(windowSettings);
         if (!opened) {
             std::fprintf(stderr, "stillfire: %s\n", opened.error().c_str());
             return 1;

@@ -40,6 +40,14 @@ Expected<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("no display could be opened (") + SDL_GetError() +
                      "); run with --headless, or with --screenshot FILE to render without a display"};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !settings.allowOffscreen && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Error{"no display could be opened (only SDL's " + std::string(driver) +
+                     " driver is available); run with --headless, or with --screenshot FILE to render without a display"};
+    }
     std::unique_ptr<Window> w(new Window());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

@@ -20,6 +20,9 @@ struct WindowSettings {
     int width = 540;
     int height = 960;
     std::string title = "Stillfire";
+    // SDL falls back to its offscreen driver when there is no display; a player's run treats
+    // that as no display unless the offscreen driver was asked for (SDL_VIDEODRIVER, screenshots).
+    bool allowOffscreen = false;
 };
 
 class Window {
