@@ -168,7 +168,7 @@ TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
         ++deaths;
         EXPECT_FALSE(e.GetComponent<engine::Collider>()->enabled());
         EXPECT_FALSE(e.HpBg->activeSelf());
-        EXPECT_FLOAT_EQ(e.body->GetComponent<engine::Material>()->GetFloat("_GitHitSW", -1), 0);
+        EXPECT_FLOAT_EQ(e.body->GetComponentInChildren<engine::Material>(true)->GetFloat("_GitHitSW", -1), 0);
         game::MapManager::instance->RecyclingProp();
     }
     EXPECT_GT(coinless, 0);
@@ -205,11 +205,11 @@ TEST_F(EnemyCombat, AHitFlashesTurnsAnUnalertedEnemyOnTheCharacterButNotInTheGui
         PlacePlayer({0, 0, -30});
         e.Hit(20);
         EXPECT_TRUE(e.hit);
-        EXPECT_FLOAT_EQ(e.body->GetComponent<engine::Material>()->GetFloat("_GitHitSW"), 1);
+        EXPECT_FLOAT_EQ(e.body->GetComponentInChildren<engine::Material>(true)->GetFloat("_GitHitSW"), 1);
         EXPECT_EQ(e.state == EnemyState::Chase, !guide) << "guide " << guide;
         Frames(7);
         EXPECT_FALSE(e.hit) << "the flash lasts 0.1 s";
-        EXPECT_FLOAT_EQ(e.body->GetComponent<engine::Material>()->GetFloat("_GitHitSW"), 0);
+        EXPECT_FLOAT_EQ(e.body->GetComponentInChildren<engine::Material>(true)->GetFloat("_GitHitSW"), 0);
         world->Destroy(e.gameObject().parent());
         Frames(1);
     }
