@@ -16,8 +16,10 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/GameData.h"
 #include "game/core/GameWorld.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
 
@@ -36,6 +38,15 @@ void PressStartWhenShown() {
     const engine::GameObject* start = ui ? ui->StartUI.get() : nullptr;
     if (start && start->activeInHierarchy() && game::StartUIManager::_instance)
         game::StartUIManager::_instance->GameStart();
+}
+// The interface and the joystick follow the drawable's size (a headless run keeps the
+// canvas's reference size).
+void FitInterfaceTo(const glm::ivec2& size) {
+    if (size.x <= 0 || size.y <= 0) return;
+    if (game::UIManager* ui = game::UIManager::instance)
+        if (auto* canvas = ui->gameObject().GetComponent<engine::Canvas>())
+            canvas->SetScreenSize(static_cast<float>(size.x), static_cast<float>(size.y));
+    if (game::GameUIManager* screen = game::GameUIManager::instance) screen->screenSize = glm::vec2(size);
 }
 }  // namespace
 
@@ -113,6 +124,7 @@ int RunGame(const RunOptions& options) {
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(world.input())) break;
             if (renderer) renderer->SetViewport(window->drawableSize());
+            if (window) FitInterfaceTo(window->drawableSize());
             if (autoplayer) {
                 PressStartWhenShown();
                 autoplayer->BeforeFrame();

@@ -17,7 +17,7 @@ public:
     engine::ObjectRef joystickArea;  // the knob; anchored at (0, -570) at rest
     engine::ObjectRef joystickBan;   // the base, shown while the joystick is held
     bool leaderHide = false;         // the guide hand fades (the first touch of the joystick)
-    // PENDING: the window reports its size once the renderer exists.
+    // The drawable's size in pixels, set by the program from its window.
     glm::vec2 screenSize{1080.0f, 1920.0f};
 
     // Shows the saved money and diamonds.
