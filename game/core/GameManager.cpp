@@ -72,6 +72,11 @@ void GameManager::SetLevelEnemyNum(engine::GameObject& enemyparent) {
     for (size_t i = 0; i < enemyparent.childCount(); ++i) EnemyList.emplace_back(enemyparent.child(i));
 }
 
+MoveController* GameManager::PlayerController() {
+    engine::GameObject* player = instance ? instance->Player.get() : nullptr;
+    return player ? player->GetComponent<MoveController>() : nullptr;
+}
+
 void GameManager::EnemyDeath() {
     EnemyNum -= 1;
     if (EnemyNum != 0) return;

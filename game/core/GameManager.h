@@ -14,6 +14,8 @@
 
 namespace game {
 
+class MoveController;
+
 class GameManager : public engine::Component {
 public:
     static GameManager& GetInstance();
@@ -49,6 +51,9 @@ public:
     void ChangeReturnState(ReturnState state) { returnState = state; }
     void SetLevelEnemyNum(engine::GameObject& enemyparent);
     void EnemyDeath();
+    // The character's controller, or nullptr when there is no game manager or no character
+    // (it never makes a bare manager).
+    static MoveController* PlayerController();
     void ChangePlayerAnimatorController(int index);
     void UnLockAll();
     bool HasHeadCanLock() const;

@@ -11,20 +11,15 @@ namespace game {
 namespace {
 const bool registered = engine::RegisterComponent<TouchMove>("TouchMove");
 
-MoveController* Character() {
-    GameManager* gm = GameManager::instance;
-    engine::GameObject* player = gm ? gm->Player.get() : nullptr;
-    return player ? player->GetComponent<MoveController>() : nullptr;
-}
 }  // namespace
 
 void TouchMove::OnPointerDown(const engine::PointerEvent&) {
     if (GameUIManager* screen = GameUIManager::instance) screen->leaderHide = true;
-    if (MoveController* move = Character()) move->SetMouseDownMeg();
+    if (MoveController* move = GameManager::PlayerController()) move->SetMouseDownMeg();
 }
 
 void TouchMove::OnPointerUp(const engine::PointerEvent&) {
-    if (MoveController* move = Character()) move->SetMouseUpMeg();
+    if (MoveController* move = GameManager::PlayerController()) move->SetMouseUpMeg();
 }
 
 }  // namespace game

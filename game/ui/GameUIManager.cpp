@@ -19,11 +19,6 @@ const bool registered = engine::RegisterComponent<GameUIManager>("GameUIManager"
 
 constexpr float kKnobRadius = 60.0f;
 
-MoveController* Character() {
-    GameManager* gm = GameManager::instance;
-    engine::GameObject* player = gm ? gm->Player.get() : nullptr;
-    return player ? player->GetComponent<MoveController>() : nullptr;
-}
 }  // namespace
 
 void GameUIManager::OnCreate() { instance = this; }
@@ -50,7 +45,7 @@ void GameUIManager::ChangeBan(const glm::vec2& mousePos, const glm::vec2& mousem
 void GameUIManager::OnShow() {
     // Each showing of the game screen refills the gun in hand and ends its reload.
     reloadLeft_ = 0;
-    if (MoveController* move = Character()) move->ChangeBulletOver(move->gun.BulletNum);
+    if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
 }
 
 void GameUIManager::SetGunMsg(int, bool bulletReload) {
@@ -58,7 +53,7 @@ void GameUIManager::SetGunMsg(int, bool bulletReload) {
     // the next usable gun into hand, once the slots exist (screens issue). Until then the
     // reload of the gun in hand is counted here, on the step clock, as its slot will count it.
     if (!bulletReload) return;
-    if (MoveController* move = Character()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
+    if (MoveController* move = GameManager::PlayerController()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
 }
 
 void GameUIManager::OnStep() {
@@ -66,7 +61,7 @@ void GameUIManager::OnStep() {
     reloadLeft_ -= world().time().deltaTime;
     if (reloadLeft_ > 0) return;
     reloadLeft_ = 0;
-    if (MoveController* move = Character()) move->ChangeBulletOver(move->gun.BulletNum);
+    if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
 }
 
 void GameUIManager::ChangeBossState(float, float) {
