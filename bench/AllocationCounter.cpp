@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/PhysicsWorld.h"
+
 namespace {
 
 std::atomic<uint64_t> gAllocations{0};
@@ -45,6 +47,15 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 namespace bench {
 
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
+AllocationMark MarkAllocations() { return {AllocationCount(), engine::PhysicsWorld::libraryAllocationCount()}; }
+
+void ReportAllocationsPerIteration(benchmark::State& state, const AllocationMark& before) {
+    ReportAllocationsPerIteration(state, before.heap);
+    state.counters["library_allocs_per_iter"] =
+        benchmark::Counter(static_cast<double>(engine::PhysicsWorld::libraryAllocationCount() - before.library),
+                           benchmark::Counter::kAvgIterations);
+}
 
 void TraceNextAllocations() {
     if (const char* n = std::getenv("STILLFIRE_TRACE_ALLOCATIONS")) gTraceLeft.store(std::atoi(n));

@@ -14,6 +14,16 @@ uint64_t AllocationCount();
 // stderr: where a benchmark's steady state still allocates.
 void TraceNextAllocations();
 
+// Both counts at once: operator new's and the physics library's fresh heap blocks (which go
+// through its own hook). Report them per iteration as "allocs_per_iter" and
+// "library_allocs_per_iter".
+struct AllocationMark {
+    uint64_t heap = 0;
+    uint64_t library = 0;
+};
+AllocationMark MarkAllocations();
+void ReportAllocationsPerIteration(benchmark::State& state, const AllocationMark& before);
+
 // Adds the counter "allocs_per_iter": allocations since `before`, per benchmark iteration.
 void ReportAllocationsPerIteration(benchmark::State& state, uint64_t before);
 

@@ -97,13 +97,10 @@ void BM_BusyFightFrame(benchmark::State& state) {
         return;
     }
     engine::World& world = *fight.scene.world;
-    const uint64_t before = bench::AllocationCount();
-    const uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocationCount();
+    const bench::AllocationMark before = bench::MarkAllocations();
     bench::TraceNextAllocations();
     for (auto _ : state) world.Frame(kFrame);
     bench::ReportAllocationsPerIteration(state, before);
-    state.counters["library_allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(engine::PhysicsWorld::libraryAllocationCount() - libraryBefore), benchmark::Counter::kAvgIterations);
     state.counters["chasing"] = fight.Chasing();
     state.counters["bodies"] = static_cast<double>(fight.scene.modules->physics.bodyCount());
 }

@@ -79,7 +79,9 @@ struct Range : bench::MainScene {
         capsule.center = {0, 0.9f, 0};
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
-        o.AddComponent<game::Enemy>().state = game::EnemyState::None;
+        auto& enemy = o.AddComponent<game::Enemy>();
+        enemy.state = game::EnemyState::None;
+        enemy.Pause();  // a target that stands where it is put: its own steering stays off
         game::GameManager::instance->EnemyList.push_back(&o);
         enemies.push_back(&o);
         spots.push_back(at);
@@ -90,6 +92,8 @@ struct Range : bench::MainScene {
     void Reset(size_t i) {
         enemies[i]->transform().SetPosition(spots[i]);
         enemies[i]->GetComponent<engine::RigidBody>()->SetVelocity(glm::vec3(0));
+        // Targets that outlast every strike: a dead one would drop its collider.
+        enemies[i]->GetComponent<game::Enemy>()->playerPro.Init(1e9f);
     }
     void ResetAll() {
         for (size_t i = 0; i < enemies.size(); ++i) Reset(i);
@@ -130,14 +134,10 @@ void BM_GrenadeBlast(benchmark::State& state) {
     };
     // Warm-up: long enough for the explosions of earlier shots to overlap as they will.
     for (int i = 0; i < 40; ++i) shot();
-    const uint64_t before = bench::AllocationCount();
-    const uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocationCount();
+    const bench::AllocationMark before = bench::MarkAllocations();
     int frames = 0;
     for (auto _ : state) frames += shot();
     bench::ReportAllocationsPerIteration(state, before);
-    state.counters["library_allocs_per_iter"] = benchmark::Counter(
-        static_cast<double>(engine::PhysicsWorld::libraryAllocationCount() - libraryBefore),
-        benchmark::Counter::kAvgIterations);
     state.counters["frames_per_iter"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GrenadeBlast);
@@ -162,14 +162,10 @@ void BM_BulletStrike(benchmark::State& state) {
         return range.UntilPooled(*b);
     };
     for (int i = 0; i < 200; ++i) shot();  // impacts return after 1.5 s: the pool fills
-    const uint64_t before = bench::AllocationCount();
-    const uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocationCount();
+    const bench::AllocationMark before = bench::MarkAllocations();
     int frames = 0;
     for (auto _ : state) frames += shot();
     bench::ReportAllocationsPerIteration(state, before);
-    state.counters["library_allocs_per_iter"] = benchmark::Counter(
-        static_cast<double>(engine::PhysicsWorld::libraryAllocationCount() - libraryBefore),
-        benchmark::Counter::kAvgIterations);
     state.counters["frames_per_iter"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BulletStrike);

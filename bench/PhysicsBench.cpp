@@ -184,13 +184,9 @@ struct BusyLevel {
 
 void BM_PhysicsBusyStep(benchmark::State& state) {
     BusyLevel level(state.range(0) != 0, state.range(1) != 0);
-    const uint64_t before = bench::AllocationCount();
-    const uint64_t libraryBefore = engine::PhysicsWorld::libraryAllocationCount();
+    const bench::AllocationMark before = bench::MarkAllocations();
     for (auto _ : state) level.world.Frame(engine::Time::kFixedStep);  // exactly one step
     bench::ReportAllocationsPerIteration(state, before);
-    state.counters["library_allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(engine::PhysicsWorld::libraryAllocationCount() - libraryBefore),
-                           benchmark::Counter::kAvgIterations);
     state.counters["bodies"] = static_cast<double>(level.physics.bodyCount());
     state.counters["colliders"] = static_cast<double>(level.physics.colliderCount());
 }
