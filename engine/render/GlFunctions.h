@@ -24,7 +24,23 @@ namespace engine::gl {
     X(EnableVertexAttribArray, ENABLEVERTEXATTRIBARRAY) X(VertexAttribPointer, VERTEXATTRIBPOINTER)   \
     X(DrawArrays, DRAWARRAYS) X(Viewport, VIEWPORT) X(ClearColor, CLEARCOLOR) X(Clear, CLEAR)         \
     X(Enable, ENABLE) X(Disable, DISABLE) X(DepthFunc, DEPTHFUNC) X(ReadPixels, READPIXELS)           \
-    X(PixelStorei, PIXELSTOREI) X(Finish, FINISH) X(GetError, GETERROR)
+    X(PixelStorei, PIXELSTOREI) X(Finish, FINISH) X(GetError, GETERROR)                             \
+    X(GenTextures, GENTEXTURES) X(BindTexture, BINDTEXTURE) X(TexImage2D, TEXIMAGE2D)                 \
+    X(TexSubImage2D, TEXSUBIMAGE2D) X(TexParameteri, TEXPARAMETERI) X(ActiveTexture, ACTIVETEXTURE)   \
+    X(DeleteTextures, DELETETEXTURES) X(GenerateMipmap, GENERATEMIPMAP)                               \
+    X(Uniform1i, UNIFORM1I) X(Uniform1fv, UNIFORM1FV) X(Uniform2fv, UNIFORM2FV)                       \
+    X(Uniform2f, UNIFORM2F) X(Uniform3f, UNIFORM3F) X(Uniform4f, UNIFORM4F)                           \
+    X(UniformMatrix3fv, UNIFORMMATRIX3FV)                                                             \
+    X(BlendFunc, BLENDFUNC) X(BlendFuncSeparate, BLENDFUNCSEPARATE) X(BlendEquation, BLENDEQUATION)   \
+    X(DepthMask, DEPTHMASK) X(CullFace, CULLFACE) X(FrontFace, FRONTFACE) X(ColorMask, COLORMASK)     \
+    X(PolygonOffset, POLYGONOFFSET) X(Scissor, SCISSOR) X(GetIntegerv, GETINTEGERV)                   \
+    X(GenFramebuffers, GENFRAMEBUFFERS) X(BindFramebuffer, BINDFRAMEBUFFER)                           \
+    X(FramebufferTexture2D, FRAMEBUFFERTEXTURE2D) X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)   \
+    X(DeleteFramebuffers, DELETEFRAMEBUFFERS) X(DrawBuffers, DRAWBUFFERS) X(ReadBuffer, READBUFFER)   \
+    X(BufferSubData, BUFFERSUBDATA) X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)             \
+    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR) X(VertexAttribIPointer, VERTEXATTRIBIPOINTER)         \
+    X(DrawArraysInstanced, DRAWARRAYSINSTANCED) X(DrawElements, DRAWELEMENTS)                         \
+    X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)
 
 #define STILLFIRE_GL_DECLARE(name, upper) extern PFNGL##upper##PROC name;
 STILLFIRE_GL_FUNCTIONS(STILLFIRE_GL_DECLARE)
