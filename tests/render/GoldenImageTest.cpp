@@ -1,4 +1,4 @@
-// Fixed runs of the game (fixed seed, fixed 0.02 s frames, the autoplayer's pointer) rendered
+// Fixed runs of the game (fixed seed, fixed 1/60 s frames, the autoplayer's pointer) rendered
 // through the program's own --screenshot path and compared with golden pictures: a change that
 // stops drawing the level, the soldier, an enemy or an effect fails here.
 #include <filesystem>
