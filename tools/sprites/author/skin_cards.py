@@ -109,8 +109,9 @@ def models(player, prefix):
     return [found[n] for n in sorted(found)]
 
 
-def main():
-    with open(os.path.join(svgkit.ROOT, "content", "prefabs", "Player.json"), encoding="utf-8") as f:
+def main(player_path=None):
+    player_path = player_path or os.path.join(svgkit.ROOT, "content", "prefabs", "Player.json")
+    with open(player_path, encoding="utf-8") as f:
         player = json.load(f)
     names = []
     for kind in ("Head", "Body"):
@@ -126,4 +127,5 @@ def main():
 
 
 if __name__ == "__main__":
-    print(len(main()), "skin cards written")
+    # An optional argument draws the cards from another copy of the character's template.
+    print(len(main(sys.argv[1] if len(sys.argv) > 1 else None)), "skin cards written")
