@@ -165,9 +165,9 @@ BODIES = [
         P("CrossH", "box", (0, 1.17, -0.285), (0.2, 0.06, 0.02), "#2fb85a"),
         P("CrossV", "box", (0, 1.17, -0.285), (0.06, 0.2, 0.02), "#2fb85a")]),
     # 11 amber work suit with reflective bands
-    soldier_body("#e8b030", "#e8b030", "#2b3a55", extras=[
-        P("BandTop", "box", (0, 1.28, 0), (0.44, 0.05, 0.28), "#e6eef0"),
-        P("BandLow", "box", (0, 0.98, 0), (0.44, 0.05, 0.28), "#e6eef0")]),
+    soldier_body("#e8b030", "#e8b030", "#2b3a55", "cylinder", (0.44, 0.6, 0.3), extras=[
+        P("BandTop", "cylinder", (0, 1.28, 0), (0.48, 0.05, 0.34), "#e6eef0"),
+        P("BandLow", "cylinder", (0, 0.98, 0), (0.48, 0.05, 0.34), "#e6eef0")]),
     # 12 heavy blue: square shoulder armour and a chest plate
     soldier_body("#3060c0", "#3060c0", "#283040", extras=[
         P("Plate", "box", (0, 1.18, 0.14), (0.34, 0.3, 0.06), "#8090a8")] +
@@ -193,9 +193,9 @@ BODIES = [
     soldier_body("#8cc040", SKINS[0], "#4a5a38", extras=[
         P("Tags", "box", (0, 1.3, 0.145), (0.06, 0.08, 0.02), "#d8dde2")]),
     # 19 charcoal riot armour: broad torso, one big shoulder guard
-    soldier_body("#3a3d44", "#3a3d44", "#1c1e22", "box", (0.5, 0.62, 0.34), extras=[
-        P("GuardL", "box", (-0.32, 1.4, 0), (0.26, 0.16, 0.34), "#60656e"),
-        belt("#60656e", 0.84)]),
+    soldier_body("#2f4f4f", "#2f4f4f", "#1c1e22", "box", (0.5, 0.62, 0.34), extras=[
+        P("GuardL", "box", (-0.32, 1.4, 0), (0.26, 0.16, 0.34), "#c0c8d0"),
+        belt("#c0c8d0", 0.84)]),
     # 20 commander: dark teal with gold epaulettes and a navy cape
     soldier_body("#1f8a8a", "#1f8a8a", "#20304a", extras=[
         P("Cape", "box", (0, 0.98, -0.17), (0.44, 0.84, 0.04), "#20304a")] +
@@ -246,10 +246,11 @@ HEADS = [
     head(SKINS[4], [P("Mohawk", "box", (0, 1.84, -0.02), (0.07, 0.16, 0.36), "#40c060")]),
     # 11 olive helmet with amber goggles
     head(SKINS[0], [dome("#5a6a3a", 1.75, (0.4, 0.24, 0.4)),
-                    P("Goggles", "box", (0, 1.7, 0.15), (0.3, 0.09, 0.06), "#f0b030")]),
+                    P("GoggleL", "cylinder", (-0.08, 1.8, 0.16), (0.11, 0.05, 0.11), "#f0b030", [70, 0, 0]),
+                    P("GoggleR", "cylinder", (0.08, 1.8, 0.16), (0.11, 0.05, 0.11), "#f0b030", [70, 0, 0])]),
     # 12 cyan bandana with its knot at the back
     head(SKINS[1], [P("Bandana", "cylinder", (0, 1.73, 0), (0.35, 0.1, 0.35), "#30b0d0"),
-                    P("Knot", "box", (0, 1.7, -0.19), (0.07, 0.12, 0.08), "#30b0d0")], "box"),
+                    P("Knot", "box", (0, 1.7, -0.19), (0.07, 0.12, 0.08), "#30b0d0")]),
     # 13 square grey tactical helmet with an antenna
     head(SKINS[2], [P("Helmet", "box", (0, 1.76, 0), (0.38, 0.18, 0.38), "#7d8590"),
                     P("Antenna", "cylinder", (0.12, 1.95, -0.08), (0.03, 0.26, 0.03), "#15171a")]),
@@ -275,7 +276,7 @@ HEADS = [
                     P("Crest", "box", (0, 1.92, -0.02), (0.05, 0.18, 0.34), "#e0b030")]),
     # 20 big dark curls and a teal headband
     head(SKINS[2], [P("Curls", "sphere", (0, 1.74, -0.03), (0.48, 0.4, 0.48), "#2a1e16"),
-                    P("Headband", "cylinder", (0, 1.7, 0.0), (0.36, 0.05, 0.36), TEAL)], "box"),
+                    P("Headband", "cylinder", (0, 1.7, 0.0), (0.36, 0.05, 0.36), TEAL)], "cylinder"),
 ]
 
 
@@ -372,10 +373,13 @@ def enemy_gun(name, kind):
         return parts
     if name == "MiniGunDefault":
         body, ammo = GUNS[name][0], GUNS[name][2]
-        barrels = [P("Barrels", "cylinder", (0, 0, 0), (0.16, 0.44, 0.16), "#6a6e74", [90, 0, 0]),
-                   P("Muzzle", "cylinder", (0, 0, 0.2), (0.19, 0.05, 0.19), "#15171a", [90, 0, 0])]
+        barrels = [P("Barrels", "cylinder", (0, 0, 0), (0.16, 0.44, 0.16), "#6a6e74", [90, 0, 0])]
         return [body, ammo, {"name": "Barrel", "position": [0, 0.03, 0.42], "children": barrels}]
-    return GUNS[name]
+    # a part fewer than the soldier's: an enemy is drawn small, and thirty of them may be about
+    return [p for p in GUNS[name] if p["name"] not in ENEMY_GUN_SPARES]
+
+
+ENEMY_GUN_SPARES = {"Box_Stock", "Cylinder_Lens", "Box_Grip"}
 
 
 def build_enemy(file_name, kind):
@@ -450,8 +454,7 @@ def build_enemies():
             P("GrenadeBelt", "cylinder", (0, 0.84, 0), (0.58, 0.08, 0.38), "#3a2a1a"),
             P("GrenadeL", "sphere", (-0.16, 0.84, 0.19), (0.12, 0.14, 0.12), "#34402a"),
             P("GrenadeR", "sphere", (0.16, 0.84, 0.19), (0.12, 0.14, 0.12), "#34402a"),
-            P("Satchel", "box", (-0.33, 0.92, -0.05), (0.12, 0.26, 0.3), "#6a4a2a")], head_extras=[
-            P("Beanie", "sphere", (0, 1.73, 0), (0.4, 0.26, 0.4), DARK_RED)]),
+            P("Satchel", "box", (-0.33, 0.92, -0.05), (0.12, 0.26, 0.3), "#6a4a2a")], head_colour=DARK_RED),
         # mini gun: bulky, big shoulder armour, a square helmet
         "MiniGun.json": Kind("#c83a24", torso_scale=(0.66, 0.66, 0.4), leg_scale=(0.2, 0.76, 0.2),
                              head_colour="#3a3d44", head_shape="box", head_scale=(0.38, 0.36, 0.38),
@@ -461,11 +464,10 @@ def build_enemies():
                              head_extras=[P("Visor", "box", (0, 1.62, 0.19), (0.3, 0.08, 0.04), "#ffb020")],
                              gun_scale=1.5),
         # boss: bigger (the template is scaled), dark red with a gold crown and belt
-        "Boss.json": Kind("#b82a1c", torso_scale=(0.6, 0.64, 0.36), head_extras=[
-            P("Helmet", "sphere", (0, 1.72, -0.01), (0.44, 0.3, 0.44), "#5a1410"),
-            P("Crown", "cylinder", (0, 1.88, -0.01), (0.3, 0.1, 0.3), GOLD)], body_extras=[
+        "Boss.json": Kind("#b82a1c", torso_scale=(0.6, 0.64, 0.36), head_colour="#5a1410", head_extras=[
+            P("Crown", "cylinder", (0, 1.84, 0), (0.32, 0.12, 0.32), GOLD)], body_extras=[
             P("Belt", "box", (0, 0.86, 0), (0.62, 0.1, 0.38), GOLD),
-            P("Plate", "box", (0, 1.16, 0.18), (0.36, 0.3, 0.04), GOLD)]),
+            P("Epaulettes", "box", (0, 1.38, 0), (0.8, 0.06, 0.26), GOLD)]),
     }
     # melee: stocky, no gun; a baton swung with the body; bandana
     kinds["Melee.json"] = Kind("#d04a26", torso_scale=(0.6, 0.6, 0.38), leg_scale=(0.2, 0.74, 0.2),
