@@ -520,8 +520,9 @@ def lift_shell(front_z):
         part("Box_CapBack", "box", (0, 3.03, back_z), (4.46, 0.06, 0.26), HAZARD, flash=False),
         part("Box_CapL", "box", (-2.1, 3.03, 0), (0.26, 0.06, 4.46), HAZARD, flash=False),
         part("Box_CapR", "box", (2.1, 3.03, 0), (0.26, 0.06, 4.46), HAZARD, flash=False),
-        part("Box_JambL", "box", (-1.62, 1.5, front_z + 0.14 * out), (1.16, 3.02, 0.16), STEEL, flash=False),
-        part("Box_JambR", "box", (1.62, 1.5, front_z + 0.14 * out), (1.16, 3.02, 0.16), STEEL, flash=False),
+        # out past the doors' faces, so open doors slide in behind them
+        part("Box_JambL", "box", (-1.62, 1.5, front_z + 0.16 * out), (1.16, 3.02, 0.22), STEEL, flash=False),
+        part("Box_JambR", "box", (1.62, 1.5, front_z + 0.16 * out), (1.16, 3.02, 0.22), STEEL, flash=False),
         part("Box_Header", "box", (0, 3.2, front_z + 0.14 * out), (4.44, 0.4, 0.2), HAZARD, flash=False),
         part("Box_Sill", "box", (0, 0.01, front_z - 0.3 * out), (2.0, 0.02, 0.36), HAZARD, flash=False),
     ]
@@ -532,12 +533,13 @@ def lift_shell(front_z):
 
 
 def door(obj, hazard_x):
-    """A door panel with a window and a hazard edge where the two doors meet."""
+    """A door panel with a window and a hazard edge where the two doors meet. The panel is as
+    thick as the end lift's door collider, which would hide a thinner one."""
     obj.pop("scale", None)
     obj["children"] = [
-        part("Box_Panel", "box", (0, 0, 0), (0.98, 2.96, 0.08), STEEL_LIGHT, flash=False),
-        part("Box_Window", "box", (0, 0.55, 0), (0.5, 0.7, 0.1), "#3a5a7a", flash=False),
-        part("Box_Edge", "box", (hazard_x, 0, 0), (0.12, 2.96, 0.1), HAZARD, flash=False),
+        part("Box_Panel", "box", (0, 0, 0), (0.98, 2.98, 0.46), STEEL_LIGHT, flash=False),
+        part("Box_Window", "box", (0, 0.55, 0), (0.5, 0.7, 0.48), "#3a5a7a", flash=False),
+        part("Box_Edge", "box", (hazard_x, 0, 0), (0.12, 2.98, 0.48), HAZARD, flash=False),
     ]
     reorder(obj)
 
@@ -553,8 +555,10 @@ def build_lift(rel, root_child, front_z, arrow=False):
         elif c["name"] == "Door_R":
             door(c, -0.43)
         elif c["name"] == "Lamp":
-            # white so the clips' tint (red closed, green open) is the colour seen
-            set_look(c, "sphere", (0.34, 0.34, 0.34), "#ffffff", flash=False)
+            # Pale, so the clips' tint (red closed, green open) is the colour seen; on the header
+            # over a jamb, where it never hides the soldier standing under the cabin's middle.
+            set_look(c, "sphere", (0.34, 0.34, 0.34), "#fff0c0",
+                     position=(1.62, 3.58, front_z + (0.16 if front_z > 0 else -0.16)), flash=False)
     cabin["children"] = lift_shell(front_z) + keep
     if arrow:
         green = "#30f060"
