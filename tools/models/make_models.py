@@ -366,8 +366,8 @@ class Kind:
 
 
 def enemy_gun(name, kind):
-    """Parts of a gun model inside the enemy's gun holder. The "Barrel" child is kept: on the
-    mini gun it is what spins."""
+    """Parts of a gun model inside the enemy's gun holder. The mini gun keeps its "Barrel"
+    child: its clip spins it."""
     parts = kind.guns.get(name)
     if parts is not None:
         return parts
@@ -414,10 +414,8 @@ def build_enemy(file_name, kind):
         if not gun["components"]:
             del gun["components"]
         gun["scale"] = [kind.gun_scale] * 3
-        parts = enemy_gun(gun["name"], kind)
-        if not any(p["name"] == "Barrel" for p in parts):
-            parts = parts + [{"name": "Barrel", "position": [0, 0, 0.3]}]  # kept for the clips
-        gun["children"] = parts
+        # Only the mini gun's "Barrel" is animated (it spins); the other guns need none.
+        gun["children"] = enemy_gun(gun["name"], kind)
         reorder(gun)
     save(rel, data)
 

@@ -1,6 +1,6 @@
 // The game's models as templates: the soldier's heads, bodies and guns can be told apart by
-// shape and by colour, nothing he wears is red, the enemy kinds differ in outline, and the part
-// counts stay small enough for a busy fight.
+// shape and by colour, nothing he wears is red, the enemy kinds differ in outline, the part
+// counts stay small enough for a busy fight, and the end lift's closed doors can be seen.
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPart.h"
 
@@ -161,6 +162,28 @@ TEST_F(ModelLooks, EnemyKindsDifferInOutlineAndStaySmall) {
     }
     // Colour is shared on purpose (the foes' red-orange); the outline must tell them apart.
     ExpectPairwiseDistinct(shown, false);
+}
+
+// The end lift's door collider stands where the doors close; a door drawn inside it would not
+// show, so each closed door's front face must stand out of the collider's.
+TEST_F(ModelLooks, TheEndLiftsClosedDoorsShowInFrontOfTheirColliderAndItsArrowIsGreen) {
+    const engine::GameObject& lift = Template("Lifts/EndLift");
+    const auto* blocker = lift.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(blocker, nullptr);
+    const float colliderFront = blocker->center.z - blocker->size.z / 2;  // the doors face -z
+    for (const char* name : {"Door_L", "Door_R"}) {
+        const engine::GameObject& door = Child(lift, std::string("SM_Env_End_01/Cabin/") + name);
+        float front = 1e9f;
+        for (size_t i = 0; i < door.childCount(); ++i) {
+            const engine::Transform& t = door.child(i)->transform();
+            if (door.child(i)->GetComponent<engine::Material>())
+                front = std::min(front, door.transform().localPosition().z + t.localPosition().z - t.localScale().z / 2);
+        }
+        EXPECT_LT(front, colliderFront - 0.005f) << name << " is hidden in the door collider";
+    }
+    const std::vector<Part> arrow = PartsOf(Child(lift, "SM_Env_End_01/Arrow"));
+    ASSERT_FALSE(arrow.empty());
+    for (const Part& p : arrow) EXPECT_TRUE(p.colour.g > 0.8f && p.colour.r < 0.4f && p.colour.b < 0.5f);
 }
 
 }  // namespace
