@@ -1,6 +1,7 @@
 #include "engine/effects/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -72,10 +73,17 @@ Status FieldCodec<ParticleSpace>::Read(ParticleSpace& out, const nlohmann::json&
 
 void ParticleSystem::OnCreate() {
     particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
-    // Each system draws from its own stream, seeded from the World's without advancing it:
-    // effects never change what the game's rules roll.
+}
+
+// Each play draws from a stream of its own, seeded from a copy of the World's source (never
+// advancing it: effects do not change what the game's rules roll), the frame and where the
+// effect starts, so two effects started apart look different and a run replays exactly.
+void ParticleSystem::SeedFor(const glm::vec3& origin) {
     Random fromWorld = world().random();
-    random_.Seed(fromWorld.NextBits() ^ (uint64_t(handle().index) * 0x9E3779B97F4A7C15ull));
+    uint64_t seed = fromWorld.NextBits() ^ (uint64_t(world().time().frameCount) * 0x9E3779B97F4A7C15ull) ^
+                    (uint64_t(playCount_) << 48);
+    for (int i = 0; i < 3; ++i) seed = (seed ^ std::bit_cast<uint32_t>(origin[i])) * 0x100000001B3ull;
+    random_.Seed(seed);
 }
 
 void ParticleSystem::Play() {
@@ -103,6 +111,7 @@ void ParticleSystem::OnFrame() {
     if (starting_) {
         starting_ = false;
         lastOrigin_ = transform().position();
+        SeedFor(lastOrigin_);
         EmitBurstsIn(0, 0, true);
     }
     elapsed_ += dt;

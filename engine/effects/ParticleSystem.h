@@ -105,6 +105,7 @@ private:
     void EmitBurstsIn(float from, float to, bool includeFrom);
     void Simulate(float dt);
     glm::vec3 RandomDirection();
+    void SeedFor(const glm::vec3& origin);
 
     std::vector<Particle> particles_;
     Random random_;
