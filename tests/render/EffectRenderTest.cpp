@@ -1,6 +1,8 @@
 // The effect pass: particles show as soft spots of their colour where they are, hidden behind
 // what is solid, and a line shows between its points; the pass leaves GL as the next expects.
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "engine/render/GlFunctions.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -22,7 +25,9 @@ protected:
         auto opened = engine::Window::Open({});
         ASSERT_TRUE(opened.ok()) << opened.error();
         window = std::move(*opened);
-        world = std::make_unique<engine::World>(engine::WorldSettings{});
+        engine::WorldSettings settings;
+        settings.contentRoot = STILLFIRE_CONTENT_DIR;
+        world = std::make_unique<engine::World>(settings);
         auto made = engine::Renderer::Create(*world, window->isGles());
         ASSERT_TRUE(made.ok()) << made.error();
         renderer = std::move(*made);
@@ -146,6 +151,41 @@ TEST_F(EffectRenderTest, TheAimingLineShowsBetweenItsPoints) {
     EXPECT_EQ(At(glm::vec3(0, -0.8f, 0)), background) << "above the line";
     EXPECT_EQ(At(glm::vec3(-1.3f, -1, 0)), background) << "past its first point";
     EXPECT_EQ(At(glm::vec3(1.3f, -1, 0)), background) << "past its last point";
+}
+
+// Every effect of the game shows a moment after it starts, seen from the side. With
+// STILLFIRE_EFFECT_SHOTS set to a folder, each picture is written there to be looked at.
+TEST_F(EffectRenderTest, EveryEffectTemplateShowsWhenPlayed) {
+    Draw();
+    const std::vector<uint8_t> empty = pixels;
+    const char* shots = std::getenv("STILLFIRE_EFFECT_SHOTS");
+    struct Case { const char* path; int frames; };
+    for (const Case& c : {Case{"Fx/AssaultRiflebulletFireFx", 2}, Case{"Fx/HuntingRiflebulletFireFx", 2},
+                          Case{"Fx/MiniGunbulletFireFx", 2}, Case{"Fx/SniperRiflebulletFireFx", 2},
+                          Case{"Fx/AssaultRifleBulletImpact", 4}, Case{"Fx/HuntingRiflebulletImpact", 4},
+                          Case{"Fx/MiniGunBulletImpact", 4}, Case{"Fx/SniperRiflebulletImpact", 4},
+                          Case{"Fx/GrenadeImpact", 6}, Case{"Fx/GrenadeExplosion", 8}, Case{"Fx/GrenadeExplosion", 40},
+                          Case{"Enemies/Fx/DeathFx", 10}, Case{"Enemies/Fx/Exclama", 6}, Case{"Props/PickupFx", 6}}) {
+        auto source = world->resources().LoadTemplate(c.path);
+        ASSERT_TRUE(source.ok()) << source.error();
+        engine::GameObject* fx = world->Instantiate(**source, nullptr, {0, -0.5f, 0},
+                                                    glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        std::vector<engine::ParticleSystem*> systems;
+        fx->GetComponentsInChildren(systems);
+        for (engine::ParticleSystem* s : systems)
+            if (!s->isPlaying()) s->Play();
+        for (int i = 1; i < c.frames; ++i) world->Frame(0.02f);
+        Draw();
+        int changed = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            changed += std::abs(int(pixels[i]) - empty[i]) + std::abs(int(pixels[i + 1]) - empty[i + 1]) > 24;
+        EXPECT_GT(changed, 150) << c.path << " after " << c.frames << " frames";
+        if (shots)
+            engine::WritePng(std::string(shots) + "/" + std::to_string(c.frames) + "_" + fx->name() + ".png",
+                             renderer->viewport().x, renderer->viewport().y, pixels);
+        world->Destroy(fx);
+        world->Frame(0.02f);
+    }
 }
 
 }  // namespace
