@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/FrameView.h"
@@ -49,14 +52,19 @@ void EffectBatch::AddQuad(std::vector<EffectVertex>& out, const EffectVertex (&c
 }
 
 void EffectBatch::AddParticles(const ParticleSystem& system, const FrameView& frame) {
+    if (system.particles().empty()) return;
     std::vector<EffectVertex>& out = system.blend == ParticleBlend::Additive ? additive_ : alpha_;
+    // A local system's frame, found once for all its particles.
+    const bool local = system.space == ParticleSpace::Local;
+    const glm::vec3 origin = local ? system.transform().position() : glm::vec3(0.0f);
+    const glm::quat rotation = local ? system.transform().rotation() : glm::quat(1, 0, 0, 0);
     for (const Particle& p : system.particles()) {
         const float life = p.life01();
         const glm::vec4 color = system.ColorAt(life);
         if (color.a <= 0.0f) continue;
         const float half = 0.5f * system.SizeAt(life);
         if (half <= 0.0f) continue;
-        const glm::vec3 centre = system.WorldPosition(p);
+        const glm::vec3 centre = local ? origin + rotation * p.position : p.position;
         const glm::vec3 r = frame.right * half, u = frame.up * half;
         const EffectVertex corners[4] = {{centre - r - u, color, {-1, -1, 1}},
                                          {centre + r - u, color, {1, -1, 1}},
