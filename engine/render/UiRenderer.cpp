@@ -1,14 +1,140 @@
 #include "engine/render/UiRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/Tint.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/FlatAssets.h"
 #include "engine/render/FrameView.h"
+#include "engine/render/GlFunctions.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
-Expected<std::unique_ptr<UiRenderer>> UiRenderer::Create(bool) { return std::unique_ptr<UiRenderer>(new UiRenderer()); }
+namespace {
+glm::vec3 At(glm::vec2 p) { return {p.x, p.y, 0.0f}; }
+
+// Where a ray from the rectangle's centre at `angle` leaves it.
+glm::vec2 EdgePoint(const UiRect& r, float angle) {
+    const glm::vec2 c = r.center(), h = r.size() * 0.5f;
+    const glm::vec2 d(std::cos(angle), std::sin(angle));
+    float t = 1e30f;
+    if (std::abs(d.x) > 1e-6f) t = std::min(t, h.x / std::abs(d.x));
+    if (std::abs(d.y) > 1e-6f) t = std::min(t, h.y / std::abs(d.y));
+    return c + d * t;
+}
+}  // namespace
+
+Expected<std::unique_ptr<UiRenderer>> UiRenderer::Create(bool gles, std::shared_ptr<FlatAssets> assets) {
+    auto batch = QuadBatch::Create(gles);
+    if (!batch) return Error{batch.error()};
+    std::unique_ptr<UiRenderer> r(new UiRenderer());
+    r->assets_ = std::move(assets);
+    r->batch_ = std::move(*batch);
+    r->canvases_.reserve(4);
+    r->order_.reserve(256);
+    return r;
+}
 
 UiRenderer::~UiRenderer() = default;
 
-// PENDING: the interface are not drawn yet; the frame shows the opaque world only.
-void UiRenderer::Draw(World&, const FrameView&, int&) {}
+void UiRenderer::FindCanvases(const GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+        canvases_.push_back(canvas);  // its draw order covers everything below it
+        return;
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) FindCanvases(*object.child(i));
+}
+
+void UiRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
+    canvases_.clear();
+    for (size_t i = 0; i < world.rootCount(); ++i) FindCanvases(*world.root(i));
+    batch_->Clear();
+    for (const Canvas* canvas : canvases_) {
+        canvas->CollectDrawOrder(order_);
+        for (const GameObject* object : order_) {
+            const Tint* tint = object->GetComponent<Tint>();
+            const glm::vec4 t = tint && tint->enabled() ? tint->color : glm::vec4(1.0f);
+            if (const Image* image = object->GetComponent<Image>(); image && image->enabled()) AddImage(*image, t);
+            if (const Text* text = object->GetComponent<Text>(); text && text->enabled()) AddText(*text, t);
+        }
+    }
+    if (batch_->vertexCount() == 0) return;
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    const glm::mat4 screen = glm::ortho(0.0f, float(frame.viewport.x), 0.0f, float(frame.viewport.y), -1.0f, 1.0f);
+    batch_->Draw(screen, drawCalls);
+    gl::DepthMask(GL_TRUE);
+}
+
+void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
+    const glm::vec4 color = image.color * tint;
+    if (color.a <= 0.0f) return;
+    if (image.filled && image.fillAmount <= 0.0f) return;
+    if (image.filled && image.fillMethod == FillMethod::Radial360 && image.fillAmount < 1.0f) {
+        AddRadial(image, color);
+        return;
+    }
+    const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
+    const UiRect whole = image.ScreenRect();
+    const UiRect shown = image.FilledScreenRect();
+    if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) return;
+    // the shown part keeps its place in the picture, so a bar's fill does not squeeze the sprite
+    const glm::vec2 span = glm::max(whole.size(), glm::vec2(1e-6f));
+    const glm::vec2 uvMin((shown.min.x - whole.min.x) / span.x, 0.0f);
+    const glm::vec2 uvMax((shown.max.x - whole.min.x) / span.x, 1.0f);
+    const glm::vec3 corners[4] = {At(shown.min), At({shown.max.x, shown.min.y}), At(shown.max),
+                                  At({shown.min.x, shown.max.y})};
+    batch_->Quad(texture, corners, uvMin, uvMax, color);
+}
+
+void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {
+    const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
+    const UiRect r = image.ScreenRect();
+    const glm::vec2 size = r.size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    const float start = image.RadialStartAngle();
+    const float sweep = image.fillAmount * glm::two_pi<float>();
+    const float direction = image.fillClockwise ? -1.0f : 1.0f;  // y up: clockwise turns the angle down
+
+    // The sweep's stops: its ends and every corner it passes, so each triangle lies on one edge.
+    float stops[6];
+    int n = 0;
+    stops[n++] = 0.0f;
+    const float cornerAngle = std::atan2(size.y, size.x);
+    for (float corner : {cornerAngle, glm::pi<float>() - cornerAngle, glm::pi<float>() + cornerAngle, -cornerAngle}) {
+        float along = std::fmod(direction * (corner - start), glm::two_pi<float>());
+        if (along < 0.0f) along += glm::two_pi<float>();
+        if (along > 0.0f && along < sweep) stops[n++] = along;
+    }
+    for (int i = 2; i < n; ++i)  // at most four corners: a few swaps
+        for (int k = i; k > 1 && stops[k] < stops[k - 1]; --k) std::swap(stops[k], stops[k - 1]);
+    stops[n++] = sweep;
+
+    const glm::vec2 centre = r.center();
+    auto uvOf = [&](glm::vec2 p) { return glm::vec2((p.x - r.min.x) / size.x, 1.0f - (p.y - r.min.y) / size.y); };
+    glm::vec2 prev = EdgePoint(r, start);
+    for (int i = 1; i < n; ++i) {
+        const glm::vec2 next = EdgePoint(r, start + direction * stops[i]);
+        batch_->Triangle(texture, At(centre), At(prev), At(next), uvOf(centre), uvOf(prev), uvOf(next), color);
+        prev = next;
+    }
+}
+
+void UiRenderer::AddText(const Text& text, const glm::vec4& tint) {
+    const glm::vec4 color = text.color * tint;
+    LayOutText(*assets_->font, *batch_, text.text, text.ScreenFontSize(), text.ScreenRect(), text.alignment,
+               TextPlacement{}, color);
+}
 
 }  // namespace engine
