@@ -30,6 +30,7 @@ public:
         if (text != value) text.assign(value);
     }
     void SetText(const std::string& value) { SetText(std::string_view(value)); }
+    void SetText(const char* value) { SetText(std::string_view(value)); }  // literals pick one overload
     // For the renderer: the rectangle and the font size in screen pixels.
     UiRect ScreenRect() const;
     float ScreenFontSize() const;
