@@ -40,6 +40,9 @@ Texture Texture::FromRgba(int width, int height, const uint8_t* rgba) {
     t.size_ = {width, height};
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // bars and tags are drawn far smaller than their pictures: without mip levels they shimmer
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl::BindTexture(GL_TEXTURE_2D, 0);
     return t;
 }
