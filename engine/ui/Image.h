@@ -31,6 +31,9 @@ public:
     void SetFillAmount(float amount);
     // Sizes the element to the sprite's pixel size (the renderer or the loader knows it).
     void SetNativeSize(glm::vec2 spriteSize);
+    // Sizes the element to its own sprite's picture (read from the picture's header); false,
+    // with a line on stderr, when the sprite has no picture.
+    bool SetNativeSize();
 
     // For the renderer, in screen pixels.
     UiRect ScreenRect() const;

@@ -187,6 +187,16 @@ TEST_F(FlatSceneTest, SpriteSizeComesFromThePictureHeader) {
     EXPECT_EQ(*coin, glm::ivec2(64, 64));
     EXPECT_EQ(engine::SpriteTextures::PixelSize(STILLFIRE_GENERATED_DIR, "Player/HpFront"), glm::ivec2(128, 16));
     EXPECT_FALSE(engine::SpriteTextures::PixelSize(STILLFIRE_GENERATED_DIR, "UI/NoSuchPicture").has_value());
+
+    Image& slot = AddImage("Slot", {300, 300}, {10, 10}, glm::vec4(1));
+    slot.sprite = "UI/SlotBg";
+    ASSERT_TRUE(slot.SetNativeSize());
+    EXPECT_EQ(slot.GetComponent<engine::RectTransform>()->sizeDelta, glm::vec2(200, 200));
+    slot.sprite = "UI/NoSuchPicture";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(slot.SetNativeSize());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("'Slot'"), std::string::npos);
+    EXPECT_EQ(slot.GetComponent<engine::RectTransform>()->sizeDelta, glm::vec2(200, 200)) << "kept";
 }
 
 // A body with a bar over it, seen by a camera from the front and above, as the game's is.
