@@ -16,6 +16,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -85,6 +86,10 @@ void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
         AddRadial(image, color);
         return;
     }
+    if (image.sliceBorder > 0.0f && !image.filled) {
+        AddSliced(image, color);
+        return;
+    }
     const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
     const UiRect whole = image.ScreenRect();
     const UiRect shown = image.FilledScreenRect();
@@ -96,6 +101,32 @@ void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
     const glm::vec3 corners[4] = {At(shown.min), At({shown.max.x, shown.min.y}), At(shown.max),
                                   At({shown.min.x, shown.max.y})};
     batch_->Quad(texture, corners, uvMin, uvMax, color);
+}
+
+void UiRenderer::AddSliced(const Image& image, const glm::vec4& color) {
+    const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
+    const UiRect r = image.ScreenRect();
+    const glm::vec2 size = r.size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    const glm::vec2 picture = glm::max(glm::vec2(texture.size()), glm::vec2(1.0f));
+    // corners in screen pixels (canvas units through the canvas and element scales), shrunk
+    // together when the rectangle is smaller than two of them
+    const Canvas* canvas = FindCanvas(image.gameObject());
+    const glm::vec2 perUnit = glm::abs(ResolveUiSpace(image.gameObject()).scale) * (canvas ? canvas->scale() : 1.0f);
+    glm::vec2 corner = image.sliceBorder * perUnit;
+    corner = glm::min(corner, size * 0.5f);
+    const glm::vec2 uvCorner = glm::min(glm::vec2(image.sliceBorder) / picture, glm::vec2(0.5f));
+    const float xs[4] = {r.min.x, r.min.x + corner.x, r.max.x - corner.x, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + corner.y, r.max.y - corner.y, r.max.y};
+    const float us[4] = {0.0f, uvCorner.x, 1.0f - uvCorner.x, 1.0f};
+    const float vs[4] = {1.0f, 1.0f - uvCorner.y, uvCorner.y, 0.0f};  // v runs down the picture
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const glm::vec3 corners[4] = {{xs[i], ys[j], 0}, {xs[i + 1], ys[j], 0}, {xs[i + 1], ys[j + 1], 0},
+                                          {xs[i], ys[j + 1], 0}};
+            batch_->Quad(texture, corners, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
+        }
 }
 
 void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {

@@ -32,6 +32,7 @@ private:
     void FindCanvases(const GameObject& object);
     void AddImage(const Image& image, const glm::vec4& tint);
     void AddRadial(const Image& image, const glm::vec4& color);
+    void AddSliced(const Image& image, const glm::vec4& color);
     void AddText(const Text& text, const glm::vec4& tint);
 
     std::shared_ptr<FlatAssets> assets_;

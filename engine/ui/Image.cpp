@@ -21,6 +21,7 @@ const bool registered = RegisterComponent<Image>("Image")
                             .Field("fillOrigin", &Image::fillOrigin)
                             .Field("fillClockwise", &Image::fillClockwise)
                             .Field("fillAmount", &Image::fillAmount)
+                            .Field("sliceBorder", &Image::sliceBorder)
                             .Method("SetFillAmount", &Image::SetFillAmount);
 }  // namespace
 

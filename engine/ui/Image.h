@@ -27,6 +27,9 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;  // kept within 0..1
+    // Above 0 the picture is drawn in nine slices: corners of this many sprite pixels keep
+    // that size in canvas units, edges stretch along, the middle fills (panels of any size).
+    float sliceBorder = 0.0f;
 
     void SetFillAmount(float amount);
     // Sizes the element to the sprite's pixel size (the renderer or the loader knows it).

@@ -1,5 +1,6 @@
 // The interface and the world's flat pictures, drawn offscreen into a small scene of their own.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTextures.h"
@@ -30,8 +32,7 @@ protected:
         auto opened = engine::Window::Open({});
         ASSERT_TRUE(opened.ok()) << opened.error();
         window = std::move(*opened);
-        world = std::make_unique<engine::World>(
-            engine::WorldSettings{STILLFIRE_CONTENT_DIR, STILLFIRE_GENERATED_DIR, 1});
+        world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, GeneratedRoot(), 1});
         auto made = engine::Renderer::Create(*world, window->isGles());
         ASSERT_TRUE(made.ok()) << made.error();
         renderer = std::move(*made);
@@ -45,6 +46,7 @@ protected:
         world.reset();
         window.reset();
     }
+    virtual std::filesystem::path GeneratedRoot() { return STILLFIRE_GENERATED_DIR; }
     // An image centred at `centre` (canvas units) of `extent`, plain colour unless a sprite is named.
     Image& AddImage(const char* name, glm::vec2 centre, glm::vec2 extent, glm::vec4 color, GameObject* parent = nullptr) {
         GameObject& o = world->CreateObject(name, parent ? parent : canvasObject);
@@ -197,6 +199,45 @@ TEST_F(FlatSceneTest, SpriteSizeComesFromThePictureHeader) {
     EXPECT_FALSE(slot.SetNativeSize());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("'Slot'"), std::string::npos);
     EXPECT_EQ(slot.GetComponent<engine::RectTransform>()->sizeDelta, glm::vec2(200, 200)) << "kept";
+}
+
+// A picture of nine 32-pixel squares: red corners, green edges, a blue middle.
+class SlicedImageTest : public FlatSceneTest {
+protected:
+    std::filesystem::path GeneratedRoot() override {
+        const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "sliced_sprites";
+        std::filesystem::create_directories(root / "sprites" / "Test");
+        std::vector<uint8_t> rgba(96 * 96 * 4, 255);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const int edges = (x / 32 != 1) + (y / 32 != 1);  // 2 corner, 1 edge, 0 middle
+                uint8_t* p = &rgba[size_t(y * 96 + x) * 4];
+                p[0] = edges == 2 ? 255 : 0;
+                p[1] = edges == 1 ? 255 : 0;
+                p[2] = edges == 0 ? 255 : 0;
+            }
+        EXPECT_TRUE(engine::WritePng(root / "sprites" / "Test" / "Slices.png", 96, 96, rgba).ok());
+        return root;
+    }
+};
+
+TEST_F(SlicedImageTest, CornersKeepTheirSizeAndTheRestStretches) {
+    // 600 x 300 canvas units from (240, 810): screen (120..420, 405..555), corners 16 pixels
+    Image& panel = AddImage("Panel", {540, 960}, {600, 300}, glm::vec4(1));
+    panel.sprite = "Test/Slices";
+    panel.sliceBorder = 32;
+    Draw();
+    const glm::ivec2 lo{120, 405}, hi{420, 555};
+    EXPECT_TRUE(Near(PixelAt(lo.x + 8, lo.y + 8), kRed));
+    EXPECT_TRUE(Near(PixelAt(hi.x - 8, hi.y - 8), kRed));
+    EXPECT_TRUE(Near(PixelAt(lo.x + 40, lo.y + 8), kGreen)) << "the bottom edge starts after the corner";
+    EXPECT_TRUE(Near(PixelAt(lo.x + 8, lo.y + 75), kGreen)) << "the left edge";
+    EXPECT_TRUE(Near(PixelAt(lo.x + 40, lo.y + 40), kBlue)) << "the middle fills the rest";
+    EXPECT_TRUE(Near(PixelAt(hi.x - 40, hi.y - 40), kBlue));
+
+    panel.sliceBorder = 0;  // stretched whole: a third of the rectangle is corner
+    Draw();
+    EXPECT_TRUE(Near(PixelAt(lo.x + 40, lo.y + 8), kRed));
 }
 
 // A body with a bar over it, seen by a camera from the front and above, as the game's is.
