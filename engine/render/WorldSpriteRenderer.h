@@ -1,8 +1,10 @@
 #pragma once
 // Flat pictures and texts in the world (SpriteRenderer and TextMesh: bars and numbers over
-// heads, aim tags, the empty-magazine sign), drawn after the effects in hierarchy order, facing
-// the way their objects face; depth-tested against the scene but writing no depth, so a bar's
-// front drawn after its back always shows over it.
+// heads, aim tags, the empty-magazine sign, the aim ring on the floor), drawn after the effects,
+// facing the way their objects face, depth-tested against the scene but writing no depth.
+// Order: pictures lying on the ground first (nothing standing above the floor can be behind
+// them), then the standing ones back to front by their parent's place, siblings in hierarchy
+// order, so a bar's front drawn after its back always shows over it.
 #include <memory>
 #include <vector>
 
@@ -29,7 +31,15 @@ public:
 
 private:
     WorldSpriteRenderer() = default;
+    void Collect(const GameObject& object, const FrameView& frame);
     void AddObject(const GameObject& object, const FrameView& frame);
+
+    struct Entry {
+        const GameObject* object;
+        float key;  // lower draws first
+        int sequence;
+    };
+    std::vector<Entry> entries_;
 
     std::shared_ptr<FlatAssets> assets_;
     std::unique_ptr<QuadBatch> batch_;

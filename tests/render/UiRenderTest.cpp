@@ -299,6 +299,25 @@ TEST_F(WorldSpriteTest, ShrunkBarKeepsTheEdgeAtItsPivot) {
     EXPECT_TRUE(Near(PixelAt(gone.x, gone.y), glm::vec4(1, 1, 0, 1))) << "the trail shows where the life is gone";
 }
 
+TEST_F(WorldSpriteTest, PicturesBehindTheBarDoNotCoverItWhateverTheirPlaceInTheHierarchy) {
+    // both sit on the eye's line through the bar, beyond it, and come later in the hierarchy
+    struct Case { const char* name; glm::vec3 position, rotation; };
+    for (const Case c : {Case{"AimRing", {0, 0.05f, 5.33f}, {90, 0, 0}}, Case{"Card", {0, 1.32f, 2.4f}, {0, 0, 0}}}) {
+        GameObject& behind = world->CreateObject(c.name);
+        behind.transform().SetPosition(c.position);
+        behind.transform().SetEulerAngles(c.rotation);
+        auto& picture = behind.AddComponent<engine::SpriteRenderer>();
+        picture.size = {4, 4};
+        picture.color = glm::vec4(0, 0, 1, 0.6f);
+        Draw();
+        const glm::ivec2 at = ScreenOf({0, 2.4f, 0});
+        EXPECT_TRUE(Near(PixelAt(at.x, at.y), kGreen)) << c.name << " drawn over the bar";
+        const glm::ivec2 beside = ScreenOf({1.2f, 2.4f, 0});
+        EXPECT_GT(PixelAt(beside.x, beside.y).b, 100) << c.name << " is drawn where the bar is not";
+        world->Destroy(&behind);
+    }
+}
+
 TEST_F(WorldSpriteTest, ABodyInFrontHidesTheBar) {
     GameObject& wall = world->CreateObject("Wall");
     wall.transform().SetPosition({0, 2.4f, -2});
