@@ -1,5 +1,6 @@
 #pragma once
-// Placing a text's glyphs: lines split at '\n', each line aligned in a box by the text's
+// Placing a text's glyphs: lines split at '\n' and, when wrapping, where the next word (or CJK
+// character) would pass the box's right edge; each line aligned in the box by the text's
 // alignment, the block as a whole aligned vertically. Works in a flat "text space" in pixels
 // (y up) that a placement maps to where the text is drawn: the screen for the interface, a
 // plane in the world for texts over heads.
@@ -21,11 +22,13 @@ struct TextPlacement {
     glm::vec3 At(glm::vec2 p) const { return origin + xAxis * p.x + yAxis * p.y; }
 };
 
-// The widest line's advance and the block's height (lines x line height), in pixels.
-glm::vec2 MeasureText(FontAtlas& font, std::string_view text, float pixels);
+// The widest line's advance and the block's height (lines x line height), in pixels; lines
+// wrap at `maxWidth` when it is above 0.
+glm::vec2 MeasureText(FontAtlas& font, std::string_view text, float pixels, float maxWidth = 0.0f);
 
-// Adds the glyphs of `text` at the em size `pixels`, aligned in `box`, to `batch`.
+// Adds the glyphs of `text` at the em size `pixels`, aligned in `box` (and wrapped at its
+// width when `wrap`), to `batch`.
 void LayOutText(FontAtlas& font, QuadBatch& batch, std::string_view text, float pixels, const UiRect& box,
-                TextAlignment alignment, const TextPlacement& placement, const glm::vec4& color);
+                TextAlignment alignment, bool wrap, const TextPlacement& placement, const glm::vec4& color);
 
 }  // namespace engine

@@ -165,7 +165,7 @@ void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {
 void UiRenderer::AddText(const Text& text, const glm::vec4& tint) {
     const glm::vec4 color = text.color * tint;
     LayOutText(*assets_->font, *batch_, text.text, text.ScreenFontSize(), text.ScreenRect(), text.alignment,
-               TextPlacement{}, color);
+               text.wrap, TextPlacement{}, color);
 }
 
 }  // namespace engine

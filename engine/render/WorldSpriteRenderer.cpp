@@ -85,7 +85,7 @@ void WorldSpriteRenderer::AddObject(const GameObject& object, const FrameView& f
         TextPlacement place{origin, xAxis * perPixel, yAxis * perPixel};
         // the eye on the +z side would see the text mirrored: turn it to read left to right
         if (glm::dot(frame.eye - origin, zAxis) > 0.0f) place.xAxis = -place.xAxis;
-        LayOutText(font, *batch_, text->text, kTextPixels, UiRect{}, TextAlignment::MiddleCenter, place,
+        LayOutText(font, *batch_, text->text, kTextPixels, UiRect{}, TextAlignment::MiddleCenter, false, place,
                    text->color * t);
     }
 }

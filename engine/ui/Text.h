@@ -24,6 +24,9 @@ public:
     int fontSize = 40;
     glm::vec4 color{1.0f};
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // Lines longer than the rectangle break before the word (or CJK character) that would
+    // pass its right edge; '\n' always breaks.
+    bool wrap = true;
 
     // Setting the text it already shows allocates nothing (counters are set every frame).
     void SetText(std::string_view value) {

@@ -131,6 +131,25 @@ TEST_F(TextRenderTest, SizeAndLinesFollowTheFontSizeAndTheCanvasScale) {
     EXPECT_GT(BrightIn({0, 60}, {540, 120}), small / 3) << "the first line stands above the second";
 }
 
+TEST_F(TextRenderTest, LongTextsWrapInsideTheirRectangleUnlessToldNotTo) {
+    MakeRenderer();
+    // screen (100..250, 200..500): about three 40-pixel characters a line
+    engine::Text& text = AddText("观看视频 三倍领取", {200, 400}, {300, 600}, engine::TextAlignment::UpperLeft);
+    Draw();
+    const int all = BrightIn({0, 0}, size);
+    EXPECT_GT(all, 2000);
+    EXPECT_EQ(BrightIn({100, 200}, {250, 500}), all) << "glyphs outside the rectangle";
+    EXPECT_GT(BrightIn({100, 200}, {250, 420}), all / 3) << "the text goes on below the first line";
+    text.wrap = false;
+    Draw();
+    EXPECT_GT(BrightIn({250, 0}, {540, 960}), all / 4) << "one line runs past the right edge";
+    text.SetText("Empty, reload the gun now");
+    text.wrap = true;
+    Draw();
+    const int latin = BrightIn({0, 0}, size);
+    EXPECT_EQ(BrightIn({100, 200}, {250, 500}), latin) << "words wrap at their spaces";
+}
+
 TEST_F(TextRenderTest, AnUnreadableFontIsAnErrorNamingItsPath) {
     auto made = engine::Renderer::Create(*world, window->isGles(), {"/no/such/font.ttc", 0});
     ASSERT_FALSE(made.ok());
