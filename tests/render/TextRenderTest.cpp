@@ -114,6 +114,18 @@ TEST_F(TextRenderTest, DifferentTextsGiveDifferentPicturesAndTheSameTextTheSame)
     EXPECT_EQ(start, pixels) << "a text drawn again is the same picture";
 }
 
+TEST_F(TextRenderTest, MalformedBytesDoNotCutTheText) {
+    MakeRenderer();
+    engine::Text& text = AddText("开始游戏", {100, 600}, {800, 200}, engine::TextAlignment::MiddleCenter);
+    Draw();
+    const int clean = BrightIn({0, 0}, size);
+    for (const char* bad : {"开始\xff\xfe游戏", "开始\xc0\xaf游戏", "开始游戏\xe6\xb8"}) {
+        text.SetText(bad);
+        Draw();
+        EXPECT_GT(BrightIn({0, 0}, size), clean * 9 / 10) << "the glyphs around the bad bytes are drawn";
+    }
+}
+
 TEST_F(TextRenderTest, SizeAndLinesFollowTheFontSizeAndTheCanvasScale) {
     MakeRenderer();
     engine::Text& one = AddText("失败", {0, 0}, {1080, 1920}, engine::TextAlignment::LowerLeft);

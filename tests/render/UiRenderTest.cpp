@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Tint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -108,6 +109,8 @@ TEST_F(FlatSceneTest, ColourMultipliesTheSpriteAndAMissingSpriteIsAPlainRectangl
     coin.sprite = "UI/Coin";
     Image& tinted = AddImage("TintedCoin", {700, 300}, {128, 128}, glm::vec4(0.5f, 0.5f, 0.5f, 1));
     tinted.sprite = "UI/Coin";
+    Image& faded = AddImage("Faded", {700, 800}, {128, 128}, kRed);
+    faded.gameObject().AddComponent<engine::Tint>().color = {1, 1, 1, 0.5f};
     Image& missing = AddImage("Missing", {300, 800}, {128, 128}, kGreen);
     missing.sprite = "UI/NoSuchPicture";
     testing::internal::CaptureStderr();
@@ -121,6 +124,9 @@ TEST_F(FlatSceneTest, ColourMultipliesTheSpriteAndAMissingSpriteIsAPlainRectangl
     const glm::ivec3 halved = CanvasPixel({700, 300});
     EXPECT_NEAR(halved.r, gold.r / 2, 3) << "the colour multiplies the picture";
     EXPECT_NEAR(halved.g, gold.g / 2, 3);
+    const glm::ivec3 background = PixelAt(5, 5), half = CanvasPixel({700, 800});
+    EXPECT_NEAR(half.r, (255 + background.r) / 2, 3) << "the object's Tint fades the image";
+    EXPECT_NEAR(half.g, background.g / 2, 3);
     EXPECT_TRUE(Near(CanvasPixel({300, 800}), kGreen));
     EXPECT_TRUE(Near(CanvasPixel({250, 750}), kGreen));
     // reported once, naming the sprite and the object
