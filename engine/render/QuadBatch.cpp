@@ -1,5 +1,7 @@
 #include "engine/render/QuadBatch.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlFunctions.h"
@@ -66,10 +68,22 @@ QuadBatch::~QuadBatch() {
 void QuadBatch::Clear() {
     vertices_.clear();
     runs_.clear();
+    clipped_ = false;
 }
 
+void QuadBatch::SetClip(const glm::ivec4& rect) {
+    clipped_ = true;
+    clip_ = rect;
+}
+
+void QuadBatch::ClearClip() { clipped_ = false; }
+
 void QuadBatch::Start(unsigned texture) {
-    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, int(vertices_.size()), 0});
+    if (!runs_.empty()) {
+        const Run& last = runs_.back();
+        if (last.texture == texture && last.clipped == clipped_ && (!clipped_ || last.clip == clip_)) return;
+    }
+    runs_.push_back({texture, int(vertices_.size()), 0, clipped_, clip_});
 }
 
 void QuadBatch::Push(const glm::vec3& p, glm::vec2 uv, const glm::vec4& premultiplied) {
@@ -113,11 +127,19 @@ void QuadBatch::Draw(const glm::mat4& matrix, int& drawCalls) {
     gl::UniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
     gl::ActiveTexture(GL_TEXTURE0);
     gl::Uniform1i(uTexture_, 0);
+    bool scissor = false;
     for (const Run& run : runs_) {
+        if (run.clipped != scissor) {
+            if (run.clipped) gl::Enable(GL_SCISSOR_TEST);
+            else gl::Disable(GL_SCISSOR_TEST);
+            scissor = run.clipped;
+        }
+        if (run.clipped) gl::Scissor(run.clip.x, run.clip.y, std::max(run.clip.z, 0), std::max(run.clip.w, 0));
         gl::BindTexture(GL_TEXTURE_2D, run.texture);
         gl::DrawArrays(GL_TRIANGLES, run.first, run.count);
         ++drawCalls;
     }
+    if (scissor) gl::Disable(GL_SCISSOR_TEST);
     gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::UseProgram(0);
     gl::Disable(GL_BLEND);

@@ -19,6 +19,10 @@ public:
     ~QuadBatch();
 
     void Clear();
+    // What follows is cut to this rectangle of the framebuffer (pixels, origin bottom left),
+    // or not cut at all.
+    void SetClip(const glm::ivec4& rect);  // x, y, width, height
+    void ClearClip();
     // Corners counter-clockwise from the lower left; uv (0, 0) is the texture's top left.
     void Quad(const Texture& texture, const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax,
               const glm::vec4& color);
@@ -41,6 +45,8 @@ private:
     struct Run {
         unsigned texture;
         int first, count;
+        bool clipped;
+        glm::ivec4 clip;
     };
     void Start(unsigned texture);
     void Push(const glm::vec3& p, glm::vec2 uv, const glm::vec4& premultiplied);
@@ -48,6 +54,8 @@ private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int uMatrix_ = -1, uTexture_ = -1;
     size_t capacity_ = 0;  // vertices the buffer holds
+    bool clipped_ = false;
+    glm::ivec4 clip_{0};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
 };

@@ -17,12 +17,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 namespace {
 glm::vec3 At(glm::vec2 p) { return {p.x, p.y, 0.0f}; }
+
+// The nearest scroll view above the object (not the object's own: the view's frame shows whole).
+const ScrollRect* EnclosingScrollView(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        if (const ScrollRect* view = o->GetComponent<ScrollRect>(); view && view->enabled()) return view;
+    return nullptr;
+}
 
 // Where a ray from the rectangle's centre at `angle` leaves it.
 glm::vec2 EdgePoint(const UiRect& r, float angle) {
@@ -64,6 +72,14 @@ void UiRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     for (const Canvas* canvas : canvases_) {
         canvas->CollectDrawOrder(order_);
         for (const GameObject* object : order_) {
+            // a scroll view shows its content only inside its own rectangle
+            if (const ScrollRect* view = EnclosingScrollView(*object)) {
+                const UiRect r = ScreenRectOf(view->gameObject());
+                const glm::ivec2 lo(glm::floor(r.min + 0.5f)), hi(glm::floor(r.max + 0.5f));
+                batch_->SetClip({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+            } else {
+                batch_->ClearClip();
+            }
             const Tint* tint = object->GetComponent<Tint>();
             const glm::vec4 t = tint && tint->enabled() ? tint->color : glm::vec4(1.0f);
             if (const Image* image = object->GetComponent<Image>(); image && image->enabled()) AddImage(*image, t);

@@ -1,6 +1,7 @@
 #pragma once
 // The interface: every Canvas's images and texts in hierarchy order (hidden objects skipped),
-// over the world, in screen pixels (origin bottom left, y up), blended, with no depth.
+// over the world, in screen pixels (origin bottom left, y up), blended, with no depth. What
+// lies under a ScrollRect shows only inside the scroll view's rectangle.
 #include <memory>
 #include <vector>
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace {
 
@@ -187,6 +188,21 @@ TEST_F(FlatSceneTest, LaterSiblingsAndChildrenDrawOnTopAndHiddenOnesNotAtAll) {
     EXPECT_TRUE(Near(CanvasPixel({320, 500}), kGreen));
     EXPECT_FALSE(Near(CanvasPixel({220, 500}), kRed)) << "a disabled image draws nothing";
     EXPECT_FALSE(Near(CanvasPixel({450, 500}), kBlue)) << "a hidden object draws nothing";
+}
+
+TEST_F(FlatSceneTest, AScrollViewShowsItsContentOnlyInsideItself) {
+    // the view is screen (100..200, 200..300); its row of items runs far past its right edge
+    Image& view = AddImage("View", {300, 500}, {200, 200}, kBlue);
+    view.gameObject().AddComponent<engine::ScrollRect>();
+    AddImage("Item", {300, 100}, {1200, 100}, kRed, &view.gameObject());
+    AddImage("After", {800, 500}, {100, 100}, kGreen);
+    Draw();
+    EXPECT_EQ(CountInScreenRect({0, 0}, size, kRed), 100 * 50) << "content outside the view";
+    EXPECT_TRUE(Near(CanvasPixel({300, 420}), kBlue)) << "the view itself shows whole";
+    EXPECT_TRUE(Near(CanvasPixel({800, 500}), kGreen)) << "elements after the view are not cut";
+    view.GetComponent<engine::ScrollRect>()->SetEnabled(false);
+    Draw();
+    EXPECT_GT(CountInScreenRect({0, 0}, size, kRed), 100 * 50) << "a disabled view cuts nothing";
 }
 
 TEST_F(FlatSceneTest, SpriteSizeComesFromThePictureHeader) {
