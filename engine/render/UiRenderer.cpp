@@ -23,8 +23,6 @@
 namespace engine {
 
 namespace {
-glm::vec3 At(glm::vec2 p) { return {p.x, p.y, 0.0f}; }
-
 // The nearest scroll view above the object (not the object's own: the view's frame shows whole).
 const ScrollRect* EnclosingScrollView(const GameObject& object) {
     for (const GameObject* o = object.parent(); o; o = o->parent())
@@ -80,6 +78,7 @@ void UiRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
             } else {
                 batch_->ClearClip();
             }
+            FindTurn(*object);
             const Tint* tint = object->GetComponent<Tint>();
             const glm::vec4 t = tint && tint->enabled() ? tint->color : glm::vec4(1.0f);
             if (const Image* image = object->GetComponent<Image>(); image && image->enabled()) AddImage(*image, t);
@@ -92,6 +91,33 @@ void UiRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     const glm::mat4 screen = glm::ortho(0.0f, float(frame.viewport.x), 0.0f, float(frame.viewport.y), -1.0f, 1.0f);
     batch_->Draw(screen, drawCalls);
     gl::DepthMask(GL_TRUE);
+}
+
+void UiRenderer::FindTurn(const GameObject& object) {
+    // Each turned element turns about its pivot, and takes its children with it: apply the
+    // innermost turn first, each about its pivot in the unturned layout.
+    turn_ = glm::mat3(1.0f);
+    turned_ = false;
+    for (const GameObject* o = &object; o && !o->GetComponent<Canvas>(); o = o->parent()) {
+        const glm::vec3 x = o->transform().localRotation() * glm::vec3(1, 0, 0);
+        if (std::abs(x.y) < 1e-6f && x.x > 0.0f) continue;
+        const RectTransform* rt = o->GetComponent<RectTransform>();
+        if (!rt) continue;
+        const UiRect r = ScreenRectOf(*o);
+        const glm::vec2 pivot = r.min + r.size() * rt->pivot;
+        const float angle = std::atan2(x.y, x.x), c = std::cos(angle), s = std::sin(angle);
+        // columns: p -> R (p - pivot) + pivot
+        const glm::mat3 about(glm::vec3(c, s, 0), glm::vec3(-s, c, 0),
+                              glm::vec3(pivot - glm::mat2(c, s, -s, c) * pivot, 1));
+        turn_ = about * turn_;
+        turned_ = true;
+    }
+}
+
+glm::vec3 UiRenderer::At(glm::vec2 p) const {
+    if (!turned_) return {p.x, p.y, 0.0f};
+    const glm::vec3 q = turn_ * glm::vec3(p, 1.0f);
+    return {q.x, q.y, 0.0f};
 }
 
 void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
@@ -139,8 +165,8 @@ void UiRenderer::AddSliced(const Image& image, const glm::vec4& color) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            const glm::vec3 corners[4] = {{xs[i], ys[j], 0}, {xs[i + 1], ys[j], 0}, {xs[i + 1], ys[j + 1], 0},
-                                          {xs[i], ys[j + 1], 0}};
+            const glm::vec3 corners[4] = {At({xs[i], ys[j]}), At({xs[i + 1], ys[j]}), At({xs[i + 1], ys[j + 1]}),
+                                          At({xs[i], ys[j + 1]})};
             batch_->Quad(texture, corners, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
         }
 }
@@ -180,8 +206,10 @@ void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {
 
 void UiRenderer::AddText(const Text& text, const glm::vec4& tint) {
     const glm::vec4 color = text.color * tint;
+    const glm::vec3 origin = At({0, 0});
+    const TextPlacement place{origin, At({1, 0}) - origin, At({0, 1}) - origin};
     LayOutText(*assets_->font, *batch_, text.text, text.ScreenFontSize(), text.ScreenRect(), text.alignment,
-               text.wrap, TextPlacement{}, color);
+               text.wrap, place, color);
 }
 
 }  // namespace engine

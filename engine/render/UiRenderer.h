@@ -1,7 +1,9 @@
 #pragma once
 // The interface: every Canvas's images and texts in hierarchy order (hidden objects skipped),
 // over the world, in screen pixels (origin bottom left, y up), blended, with no depth. What
-// lies under a ScrollRect shows only inside the scroll view's rectangle.
+// lies under a ScrollRect shows only inside the scroll view's rectangle. An element whose
+// Transform turns about z (the off-screen arrows) is drawn turned about its pivot, children too;
+// the layout and the pointer ignore the turn.
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
 private:
     UiRenderer() = default;
     void FindCanvases(const GameObject& object);
+    void FindTurn(const GameObject& object);
+    glm::vec3 At(glm::vec2 screen) const;  // through the element's turn
     void AddImage(const Image& image, const glm::vec4& tint);
     void AddRadial(const Image& image, const glm::vec4& color);
     void AddSliced(const Image& image, const glm::vec4& color);
@@ -40,6 +44,8 @@ private:
     std::unique_ptr<QuadBatch> batch_;
     std::vector<const Canvas*> canvases_;
     std::vector<const GameObject*> order_;
+    glm::mat3 turn_{1.0f};  // the current element's turn about its pivots, screen to screen
+    bool turned_ = false;
 };
 
 }  // namespace engine

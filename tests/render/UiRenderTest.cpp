@@ -205,6 +205,20 @@ TEST_F(FlatSceneTest, AScrollViewShowsItsContentOnlyInsideItself) {
     EXPECT_GT(CountInScreenRect({0, 0}, size, kRed), 100 * 50) << "a disabled view cuts nothing";
 }
 
+TEST_F(FlatSceneTest, ATurnedElementTurnsAboutItsPivotWithItsChildren) {
+    // a bar of 400 x 100 with a tip at its right end, turned a quarter counter-clockwise
+    Image& arrow = AddImage("Arrow", {540, 960}, {400, 100}, kRed);
+    AddImage("Tip", {380, 50}, {40, 40}, kGreen, &arrow.gameObject());
+    Draw();
+    EXPECT_TRUE(Near(CanvasPixel({650, 960}), kRed)) << "unturned, the bar lies along x";
+    arrow.gameObject().transform().SetEulerAngles({0, 0, 90});
+    Draw();
+    EXPECT_TRUE(Near(CanvasPixel({540, 1050}), kRed)) << "turned, it stands up about its centre";
+    EXPECT_FALSE(Near(CanvasPixel({650, 960}), kRed));
+    EXPECT_TRUE(Near(CanvasPixel({540, 1140}), kGreen)) << "the tip goes round with it, to the top";
+    EXPECT_NEAR(CountInScreenRect({0, 0}, size, kRed) + CountInScreenRect({0, 0}, size, kGreen), 200 * 50, 60);
+}
+
 TEST_F(FlatSceneTest, SpriteSizeComesFromThePictureHeader) {
     const auto coin = engine::SpriteTextures::PixelSize(STILLFIRE_GENERATED_DIR, "UI/Coin");
     ASSERT_TRUE(coin.has_value());
