@@ -6,6 +6,7 @@
 
 #include "engine/render/GlFunctions.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -15,22 +16,31 @@ const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = aMode;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 const char* kFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+in float vMode;
+uniform sampler2D uPictures;
+uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // both read every time: texture lookups with mip levels need uniform control flow
+    vec4 picture = texture(uPictures, vUv);
+    vec4 glyph = texture(uGlyphs, vUv);
+    vec4 t = vMode < 0.5 ? vec4(1.0) : (vMode < 1.5 ? picture : glyph);
+    fragColor = t * vColor;
 }
 )";
 }  // namespace
@@ -41,7 +51,10 @@ Expected<std::unique_ptr<QuadBatch>> QuadBatch::Create(bool gles) {
     std::unique_ptr<QuadBatch> b(new QuadBatch());
     b->program_ = *program;
     b->uMatrix_ = gl::GetUniformLocation(b->program_, "uMatrix");
-    b->uTexture_ = gl::GetUniformLocation(b->program_, "uTexture");
+    b->uPictures_ = gl::GetUniformLocation(b->program_, "uPictures");
+    b->uGlyphs_ = gl::GetUniformLocation(b->program_, "uGlyphs");
+    const uint8_t white[4] = {255, 255, 255, 255};
+    b->white_ = Texture::FromRgba(1, 1, white);
     gl::GenVertexArrays(1, &b->vao_);
     gl::GenBuffers(1, &b->vbo_);
     gl::BindVertexArray(b->vao_);
@@ -52,6 +65,8 @@ Expected<std::unique_ptr<QuadBatch>> QuadBatch::Create(bool gles) {
     gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mode)));
     gl::BindVertexArray(0);
     gl::BindBuffer(GL_ARRAY_BUFFER, 0);
     b->vertices_.reserve(6 * 256);
@@ -78,35 +93,52 @@ void QuadBatch::SetClip(const glm::ivec4& rect) {
 
 void QuadBatch::ClearClip() { clipped_ = false; }
 
-void QuadBatch::Start(unsigned texture) {
+void QuadBatch::Start(unsigned picture, unsigned glyphs) {
     if (!runs_.empty()) {
-        const Run& last = runs_.back();
-        if (last.texture == texture && last.clipped == clipped_ && (!clipped_ || last.clip == clip_)) return;
+        Run& last = runs_.back();
+        const bool sameClip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
+        const bool pictureFits = !picture || !last.picture || last.picture == picture;
+        const bool glyphsFit = !glyphs || !last.glyphs || last.glyphs == glyphs;
+        if (sameClip && pictureFits && glyphsFit) {
+            if (picture) last.picture = picture;
+            if (glyphs) last.glyphs = glyphs;
+            return;
+        }
     }
-    runs_.push_back({texture, int(vertices_.size()), 0, clipped_, clip_});
+    runs_.push_back({picture, glyphs, int(vertices_.size()), 0, clipped_, clip_});
 }
 
-void QuadBatch::Push(const glm::vec3& p, glm::vec2 uv, const glm::vec4& premultiplied) {
-    vertices_.push_back({p, uv, premultiplied});
+void QuadBatch::Push(const glm::vec3& p, glm::vec2 uv, const glm::vec4& premultiplied, Mode mode) {
+    vertices_.push_back({p, uv, premultiplied, float(mode)});
     ++runs_.back().count;
 }
 
-void QuadBatch::Quad(const Texture& texture, const glm::vec3 c[4], glm::vec2 uvMin, glm::vec2 uvMax,
+void QuadBatch::Quad(const SpriteRegion& picture, const glm::vec3 c[4], glm::vec2 uvMin, glm::vec2 uvMax,
                      const glm::vec4& color) {
     // corners from the lower left: the lower edge takes v = uvMax.y (pictures' rows run down)
     const glm::vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
     const glm::vec4 pm(glm::vec3(color) * color.a, color.a);
-    Start(texture.id());
-    for (int i : {0, 1, 2, 0, 2, 3}) Push(c[i], uv[i], pm);
+    const Mode mode = picture.plain ? kPlain : kPicture;
+    Start(picture.plain ? 0u : picture.texture, 0u);
+    for (int i : {0, 1, 2, 0, 2, 3}) Push(c[i], picture.Uv(uv[i]), pm, mode);
 }
 
-void QuadBatch::Triangle(const Texture& texture, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+void QuadBatch::Triangle(const SpriteRegion& picture, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                          glm::vec2 uvA, glm::vec2 uvB, glm::vec2 uvC, const glm::vec4& color) {
     const glm::vec4 pm(glm::vec3(color) * color.a, color.a);
-    Start(texture.id());
-    Push(a, uvA, pm);
-    Push(b, uvB, pm);
-    Push(c, uvC, pm);
+    const Mode mode = picture.plain ? kPlain : kPicture;
+    Start(picture.plain ? 0u : picture.texture, 0u);
+    Push(a, picture.Uv(uvA), pm, mode);
+    Push(b, picture.Uv(uvB), pm, mode);
+    Push(c, picture.Uv(uvC), pm, mode);
+}
+
+void QuadBatch::Glyph(const Texture& glyphs, const glm::vec3 c[4], glm::vec2 uvMin, glm::vec2 uvMax,
+                      const glm::vec4& color) {
+    const glm::vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    const glm::vec4 pm(glm::vec3(color) * color.a, color.a);
+    Start(0u, glyphs.id());
+    for (int i : {0, 1, 2, 0, 2, 3}) Push(c[i], uv[i], pm, kGlyph);
 }
 
 void QuadBatch::Draw(const glm::mat4& matrix, int& drawCalls) {
@@ -125,8 +157,9 @@ void QuadBatch::Draw(const glm::mat4& matrix, int& drawCalls) {
     gl::Disable(GL_CULL_FACE);  // flat pictures show from both sides
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::Uniform1i(uTexture_, 0);
+    gl::Uniform1i(uPictures_, 0);
+    gl::Uniform1i(uGlyphs_, 1);
+    unsigned boundPicture = ~0u, boundGlyphs = ~0u;
     bool scissor = false;
     for (const Run& run : runs_) {
         if (run.clipped != scissor) {
@@ -135,11 +168,25 @@ void QuadBatch::Draw(const glm::mat4& matrix, int& drawCalls) {
             scissor = run.clipped;
         }
         if (run.clipped) gl::Scissor(run.clip.x, run.clip.y, std::max(run.clip.z, 0), std::max(run.clip.w, 0));
-        gl::BindTexture(GL_TEXTURE_2D, run.texture);
+        const unsigned picture = run.picture ? run.picture : white_.id();
+        const unsigned glyphs = run.glyphs ? run.glyphs : white_.id();
+        if (glyphs != boundGlyphs) {
+            gl::ActiveTexture(GL_TEXTURE1);
+            gl::BindTexture(GL_TEXTURE_2D, glyphs);
+            boundGlyphs = glyphs;
+        }
+        if (picture != boundPicture) {
+            gl::ActiveTexture(GL_TEXTURE0);
+            gl::BindTexture(GL_TEXTURE_2D, picture);
+            boundPicture = picture;
+        }
         gl::DrawArrays(GL_TRIANGLES, run.first, run.count);
         ++drawCalls;
     }
     if (scissor) gl::Disable(GL_SCISSOR_TEST);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::UseProgram(0);
     gl::Disable(GL_BLEND);

@@ -10,10 +10,7 @@
 
 namespace engine {
 
-SpriteTextures::SpriteTextures(std::filesystem::path generatedRoot) : root_(std::move(generatedRoot)) {
-    const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = Texture::FromRgba(1, 1, white);
-}
+SpriteTextures::SpriteTextures(std::filesystem::path generatedRoot) : root_(std::move(generatedRoot)) {}
 
 std::filesystem::path SpriteTextures::PathOf(const std::filesystem::path& generatedRoot, std::string_view sprite) {
     std::filesystem::path p = generatedRoot / "sprites" / std::filesystem::path(std::string(sprite));
@@ -35,16 +32,15 @@ std::optional<glm::ivec2> SpriteTextures::PixelSize(const std::filesystem::path&
     return glm::ivec2(be(16), be(20));
 }
 
-const Texture& SpriteTextures::Get(std::string_view sprite, const GameObject& user) {
-    if (sprite.empty()) return white_;
-    auto it = entries_.find(sprite);
-    if (it == entries_.end()) {
-        Entry entry;
+const SpriteRegion& SpriteTextures::Get(std::string_view sprite, const GameObject& user) {
+    if (sprite.empty()) return plain_;
+    auto it = regions_.find(sprite);
+    if (it == regions_.end()) {
+        SpriteRegion region;  // plain until the picture loads
         const std::filesystem::path path = PathOf(root_, sprite);
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
         if (!pixels) {
-            entry.missing = true;
             std::fprintf(stderr, "sprite \"%.*s\" on '%s': %s cannot be loaded (%s); drawn as a plain rectangle\n",
                          int(sprite.size()), sprite.data(), user.name().c_str(), path.string().c_str(),
                          stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
@@ -56,12 +52,12 @@ const Texture& SpriteTextures::Get(std::string_view sprite, const GameObject& us
                 const unsigned a = p[3];
                 for (int c = 0; c < 3; ++c) p[c] = stbi_uc((unsigned(p[c]) * a + 127) / 255);
             }
-            entry.texture = Texture::FromRgba(w, h, pixels);
+            region = atlas_.Add(w, h, pixels);
             stbi_image_free(pixels);
         }
-        it = entries_.emplace(std::string(sprite), std::move(entry)).first;
+        it = regions_.emplace(std::string(sprite), region).first;
     }
-    return it->second.missing ? white_ : it->second.texture;
+    return it->second;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The sprites' pictures: "UI/Coin" is <generated>/sprites/UI/Coin.png, loaded on first use and
-// kept. A sprite that cannot be loaded is reported once on stderr (with the object that asked)
-// and drawn as a plain rectangle of its colour from then on.
+// The sprites' pictures: "UI/Coin" is <generated>/sprites/UI/Coin.png, loaded on first use into
+// the sprite atlas and kept. A sprite that cannot be loaded is reported once on stderr (with the
+// object that asked) and drawn as a plain rectangle of its colour from then on.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Texture.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 
@@ -20,10 +20,11 @@ class SpriteTextures {
 public:
     explicit SpriteTextures(std::filesystem::path generatedRoot);
 
-    // The sprite's texture, or the plain white one when the name is empty or the picture is
-    // missing. `user` is named in the report.
-    const Texture& Get(std::string_view sprite, const GameObject& user);
-    const Texture& White() const { return white_; }
+    // Where the sprite's picture is drawn from, or a plain region (the colour alone, 1 x 1)
+    // when the name is empty or the picture is missing. `user` is named in the report. Needs a
+    // current GL context the first time a sprite is asked for.
+    const SpriteRegion& Get(std::string_view sprite, const GameObject& user);
+    const SpriteAtlas& atlas() const { return atlas_; }
 
     // The picture's file and its size in pixels from the PNG header alone (no decoding, no GL):
     // what Image::SetNativeSize asks. Empty when the file is missing or not a PNG.
@@ -31,17 +32,14 @@ public:
     static std::optional<glm::ivec2> PixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite);
 
 private:
-    struct Entry {
-        Texture texture;
-        bool missing = false;
-    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::filesystem::path root_;
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
-    Texture white_;
+    std::unordered_map<std::string, SpriteRegion, Hash, std::equal_to<>> regions_;
+    SpriteAtlas atlas_;
+    SpriteRegion plain_;
 };
 
 }  // namespace engine

@@ -99,7 +99,7 @@ void LayOutText(FontAtlas& font, QuadBatch& batch, std::string_view text, float 
                 const glm::vec2 hi = glm::vec2(pen, baseline) + g.boxMax * scale;
                 const glm::vec3 corners[4] = {placement.At(lo), placement.At({hi.x, lo.y}), placement.At(hi),
                                               placement.At({lo.x, hi.y})};
-                batch.Quad(atlas, corners, g.uvMin, g.uvMax, color);
+                batch.Glyph(atlas, corners, g.uvMin, g.uvMax, color);
             }
             pen += g.advance * scale;
         }

@@ -60,6 +60,28 @@ Texture Texture::Coverage(int width, int height) {
     return t;
 }
 
+Texture Texture::AtlasPage(int size, int levels) {
+    Texture t;
+    t.id_ = MakeTexture();
+    t.size_ = {size, size};
+    for (int level = 0; level < levels; ++level)
+        gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size >> level, size >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
+    // only the levels whose texels never span two neighbouring pictures (see SpriteAtlas)
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
+void Texture::UpdateRgba(int level, int x, int y, int width, int height, const uint8_t* rgba) {
+    gl::BindTexture(GL_TEXTURE_2D, id_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+}
+
 void Texture::UpdateCoverage(int x, int y, int width, int height, const uint8_t* bytes) {
     gl::BindTexture(GL_TEXTURE_2D, id_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);

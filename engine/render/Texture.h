@@ -21,6 +21,9 @@ public:
     static Texture FromRgba(int width, int height, const uint8_t* rgbaPremultiplied);
     // One coverage byte per pixel, read as premultiplied white (r = g = b = a = coverage).
     static Texture Coverage(int width, int height);
+    // An empty square colour texture of `levels` mip levels (0 .. levels - 1), filled block by
+    // block with UpdateRgba: the sprite atlas's pages.
+    static Texture AtlasPage(int size, int levels);
 
     unsigned id() const { return id_; }
     glm::ivec2 size() const { return size_; }
@@ -28,6 +31,8 @@ public:
 
     // Replaces a block of a coverage texture (rows from the top of the block).
     void UpdateCoverage(int x, int y, int width, int height, const uint8_t* bytes);
+    // Replaces a block of one mip level of a colour texture (premultiplied, rows from the top).
+    void UpdateRgba(int level, int x, int y, int width, int height, const uint8_t* rgba);
 
 private:
     unsigned id_ = 0;

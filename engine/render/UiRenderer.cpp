@@ -132,7 +132,7 @@ void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
         AddSliced(image, color);
         return;
     }
-    const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
+    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.gameObject());
     const UiRect whole = image.ScreenRect();
     const UiRect shown = image.FilledScreenRect();
     if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) return;
@@ -142,22 +142,22 @@ void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
     const glm::vec2 uvMax((shown.max.x - whole.min.x) / span.x, 1.0f);
     const glm::vec3 corners[4] = {At(shown.min), At({shown.max.x, shown.min.y}), At(shown.max),
                                   At({shown.min.x, shown.max.y})};
-    batch_->Quad(texture, corners, uvMin, uvMax, color);
+    batch_->Quad(picture, corners, uvMin, uvMax, color);
 }
 
 void UiRenderer::AddSliced(const Image& image, const glm::vec4& color) {
-    const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
+    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.gameObject());
     const UiRect r = image.ScreenRect();
     const glm::vec2 size = r.size();
     if (size.x <= 0.0f || size.y <= 0.0f) return;
-    const glm::vec2 picture = glm::max(glm::vec2(texture.size()), glm::vec2(1.0f));
+    const glm::vec2 pixels = glm::max(glm::vec2(picture.size), glm::vec2(1.0f));
     // corners in screen pixels (canvas units through the canvas and element scales), shrunk
     // together when the rectangle is smaller than two of them
     const Canvas* canvas = FindCanvas(image.gameObject());
     const glm::vec2 perUnit = glm::abs(ResolveUiSpace(image.gameObject()).scale) * (canvas ? canvas->scale() : 1.0f);
     glm::vec2 corner = image.sliceBorder * perUnit;
     corner = glm::min(corner, size * 0.5f);
-    const glm::vec2 uvCorner = glm::min(glm::vec2(image.sliceBorder) / picture, glm::vec2(0.5f));
+    const glm::vec2 uvCorner = glm::min(glm::vec2(image.sliceBorder) / pixels, glm::vec2(0.5f));
     const float xs[4] = {r.min.x, r.min.x + corner.x, r.max.x - corner.x, r.max.x};
     const float ys[4] = {r.min.y, r.min.y + corner.y, r.max.y - corner.y, r.max.y};
     const float us[4] = {0.0f, uvCorner.x, 1.0f - uvCorner.x, 1.0f};
@@ -167,12 +167,12 @@ void UiRenderer::AddSliced(const Image& image, const glm::vec4& color) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             const glm::vec3 corners[4] = {At({xs[i], ys[j]}), At({xs[i + 1], ys[j]}), At({xs[i + 1], ys[j + 1]}),
                                           At({xs[i], ys[j + 1]})};
-            batch_->Quad(texture, corners, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
+            batch_->Quad(picture, corners, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
         }
 }
 
 void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {
-    const Texture& texture = assets_->textures.Get(image.sprite, image.gameObject());
+    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.gameObject());
     const UiRect r = image.ScreenRect();
     const glm::vec2 size = r.size();
     if (size.x <= 0.0f || size.y <= 0.0f) return;
@@ -199,7 +199,7 @@ void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {
     glm::vec2 prev = EdgePoint(r, start);
     for (int i = 1; i < n; ++i) {
         const glm::vec2 next = EdgePoint(r, start + direction * stops[i]);
-        batch_->Triangle(texture, At(centre), At(prev), At(next), uvOf(centre), uvOf(prev), uvOf(next), color);
+        batch_->Triangle(picture, At(centre), At(prev), At(next), uvOf(centre), uvOf(prev), uvOf(next), color);
         prev = next;
     }
 }
