@@ -20,7 +20,7 @@ layout(location = 3) in float aMode;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
+flat out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -31,15 +31,16 @@ void main() {
 const char* kFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
+flat in float vMode;
 uniform sampler2D uPictures;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-    // both read every time: texture lookups with mip levels need uniform control flow
-    vec4 picture = texture(uPictures, vUv);
-    vec4 glyph = texture(uGlyphs, vUv);
-    vec4 t = vMode < 0.5 ? vec4(1.0) : (vMode < 1.5 ? picture : glyph);
+    // the mode is flat, the same over each triangle, so the lookups (and their mip level
+    // derivatives) stay in uniform control flow; each fragment reads one texture at most
+    vec4 t = vec4(1.0);
+    if (vMode > 1.5) t = texture(uGlyphs, vUv);
+    else if (vMode > 0.5) t = texture(uPictures, vUv);
     fragColor = t * vColor;
 }
 )";
