@@ -96,7 +96,8 @@ void main() {
         base *= 1.0 - 0.07 * line * vGrid;
     }
     float facing = max(dot(n, uLightDir), 0.0);
-    float sun = facing > 0.0 ? Sunlit(facing) : 1.0;
+    // A quarter of the sun still reaches shadowed ground, so shadows read soft rather than black.
+    float sun = facing > 0.0 ? mix(0.25, 1.0, Sunlit(facing)) : 1.0;
     float lit = uAmbient + (1.0 - uAmbient) * facing * sun;
     fragColor = vec4(base * lit, vColor.a);
 }
@@ -340,6 +341,10 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
+    // Only the near side of each part, or a plate would lay two layers of its colour.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);  // the shapes wind counter-clockwise in a right-handed sense; the view is left-handed
     // Neighbours in the sorted order that share a shape go in one draw.
     for (size_t i = 0; i < seeThrough_.size();) {
         size_t end = i + 1;
@@ -350,6 +355,7 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
         ++calls;
         i = end;
     }
+    gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     return calls;
