@@ -79,10 +79,10 @@ float Sunlit(float facing) {
     // Faces turned away from the sun need a larger bias against self-shadowing.
     float bias = 0.0008 + 0.0015 * (1.0 - facing);
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += p.z - bias > texture(uShadowMap, p.xy + vec2(x, y) * uShadowTexel).r ? 0.0 : 1.0;
-    return lit / 9.0;
+    for (int y = 0; y <= 1; ++y)
+        for (int x = 0; x <= 1; ++x)
+            lit += p.z - bias > texture(uShadowMap, p.xy + (vec2(x, y) - 0.5) * uShadowTexel).r ? 0.0 : 1.0;
+    return lit / 4.0;
 }
 
 void main() {
@@ -120,6 +120,13 @@ void main() {}
 )";
 
 constexpr size_t kInitialInstances = 512;
+
+// Every shape is symmetric across its own x = 0 plane, so a mirrored placement draws the same
+// shape unmirrored: this keeps the winding, and with it face culling, right.
+glm::mat4 Unmirrored(glm::mat4 model) {
+    if (glm::determinant(glm::mat3(model)) < 0.0f) model[0] = -model[0];
+    return model;
+}
 constexpr int kShadowUnit = 1;  // texture unit 0 stays the other passes' own
 
 }  // namespace
@@ -220,6 +227,10 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     gl::DepthFunc(GL_LESS);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
+    // Every shape is closed: only faces turned to the viewer (or the sun) are drawn.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);  // the shapes wind counter-clockwise in a right-handed sense; the view is left-handed
 
     // Shadow pass: the level and the opaque parts, pushed back a little against acne.
     shadow_->Fit(frame, kLightDirection);
@@ -248,6 +259,7 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(0);
+    gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
 }
@@ -278,7 +290,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
         const bool grid = object.layer() == Layer::Ground;
         for (BoxCollider* box : boxes_) {
             if (!box->enabled()) continue;
-            const glm::mat4 model = glm::scale(glm::translate(here.world, box->center), box->size);
+            const glm::mat4 model = Unmirrored(glm::scale(glm::translate(here.world, box->center), box->size));
             if (here.moves) opaque_[int(MeshShape::Box)].push_back({model, glm::vec4(side, 1.0f), top});
             else batch_->Add(box, model, side, top, grid);
         }
@@ -290,7 +302,8 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
         // An animated tint (a lamp turning red, a panel fading) multiplies in.
         if (tint && tint->enabled()) color *= glm::vec3(tint->color);
         const glm::vec3 position(here.world[3]);
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(here.rotation), here.scale);
+        const glm::mat4 model =
+            Unmirrored(glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(here.rotation), here.scale));
         const MeshShape shape = part ? part->shape : MeshShape::Box;
         const Instance instance{model, glm::vec4(color, material->color.a), color};
         if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
@@ -341,10 +354,7 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    // Only the near side of each part, or a plate would lay two layers of its colour.
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
-    gl::FrontFace(GL_CW);  // the shapes wind counter-clockwise in a right-handed sense; the view is left-handed
+    // Culling keeps to the near side of each part, or a plate would lay two layers of its colour.
     // Neighbours in the sorted order that share a shape go in one draw.
     for (size_t i = 0; i < seeThrough_.size();) {
         size_t end = i + 1;
@@ -355,7 +365,6 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
         ++calls;
         i = end;
     }
-    gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     return calls;

@@ -56,7 +56,7 @@ void ShadowMap::Fit(const FrameView& frame, const glm::vec3& towardLight) {
     glm::vec3 ahead(frame.forward.x, 0.0f, frame.forward.z);
     const float length = glm::length(ahead);
     ahead = length > 1e-4f ? ahead / length : glm::vec3(0.0f);
-    const glm::vec3 centre = Focus(frame) + ahead * (kCoverage * 0.15f);
+    const glm::vec3 centre = Focus(frame) + ahead * (kCoverage * 0.05f);
 
     // A fixed orientation looking down the light; only the square's place follows the camera.
     const glm::vec3 up = std::abs(towardLight.z) < 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);

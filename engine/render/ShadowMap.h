@@ -12,7 +12,7 @@ struct FrameView;
 
 class ShadowMap {
 public:
-    static constexpr int kSize = 2048;            // texels along each side
+    static constexpr int kSize = 1024;            // texels along each side
     static constexpr float kCoverage = 40.0f;     // world units along each side
     static constexpr float kDepthRange = 120.0f;  // along the light, around the focus
 

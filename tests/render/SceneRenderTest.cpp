@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Tint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
@@ -190,6 +191,31 @@ TEST_F(SceneRenderTest, BatchIsBakedAgainOnlyWhenTheStillBoxesChange) {
     EXPECT_TRUE(Near(ColourAt({0.3f, 3, 0.3f}), wallTop));
 }
 
+// A part's colour: the hit flash whitens it, a tint multiplies in, both on the instance's own
+// material; three parts side by side, drawn in one instanced call.
+TEST_F(SceneRenderTest, HitFlashWhitensAndTintMultipliesEachPartOnItsOwn) {
+    struct Case {
+        float x;
+        glm::vec4 color;
+        float flash;
+        glm::vec4 tint;  // alpha 0: no Tint
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {-2.5f, {0.2f, 0.4f, 0.8f, 1}, 0.0f, {0, 0, 0, 0}, {0.2f, 0.4f, 0.8f}},
+        {0.0f, {0.2f, 0.4f, 0.8f, 1}, 0.5f, {0, 0, 0, 0}, {0.6f, 0.7f, 0.9f}},
+        {2.5f, {0.2f, 0.4f, 0.8f, 1}, 0.0f, {1, 0.5f, 0.25f, 1}, {0.2f, 0.2f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject& part = Part({c.x, 0, 0}, {1.5f, 1, 1.5f}, c.color);
+        part.GetComponent<engine::Material>()->SetFloat("_GitHitSW", c.flash);
+        if (c.tint.a > 0) part.AddComponent<engine::Tint>().color = c.tint;
+    }
+    Render();
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(ColourAt({c.x + 0.2f, 0.5f, 0.2f}), Bytes(engine::Renderer::Shade(c.expected, {0, 1, 0})))) << "part at x " << c.x;
+}
+
 TEST_F(SceneRenderTest, SeeThroughPartsBlendOverTheFloorNearestLast) {
     Floor(1, 20.0f);
     // Created nearest first, so drawing in walk order would put the far one on top.
@@ -236,6 +262,13 @@ TEST_F(SceneRenderTest, WedgeRisesTowardPlusZ) {
     EXPECT_LT(high.g, 20);
     EXPECT_GT(low.r, 60);
     EXPECT_EQ(aboveSlope, background);
+
+    // Mirrored across x it is the same wedge, faces and all.
+    const std::vector<uint8_t> upright = pixels;
+    world->Destroy(world->Find("Part"));
+    Part({0, 0, 0}, {-1, 1, 1}, {1, 0, 0, 1}, engine::MeshShape::Wedge);
+    Render();
+    EXPECT_TRUE(pixels == upright);
 
     auto loaded = engine::TemplateLoader::FromText(R"({"name":"R","components":[{"type":"MeshPart","shape":"wedge"}]})",
                                                    "prefabs/R.json", world->resources());
