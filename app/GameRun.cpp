@@ -31,8 +31,9 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr long kFramesWithoutWindow = 600;
 // A real-time frame never advances the game by more than this (a stall, a dragged window).
 constexpr float kLongestFrameSeconds = 0.1f;
-// PENDING: the autoplayer presses the start screen's start button like any other once the
-// screens issue has laid the button out; until then the runner calls its operation.
+// PENDING: the autoplayer and the player press the start screen's start button like any other
+// once the screens issue has laid the button out; until then the runner calls its operation
+// for both, so a player in the window goes straight into the next level.
 void PressStartWhenShown() {
     game::UIManager* ui = game::UIManager::instance;
     const engine::GameObject* start = ui ? ui->StartUI.get() : nullptr;
@@ -125,10 +126,8 @@ int RunGame(const RunOptions& options) {
             if (window && !window->PumpEvents(world.input())) break;
             if (renderer) renderer->SetViewport(window->drawableSize());
             if (window) FitInterfaceTo(window->drawableSize());
-            if (autoplayer) {
-                PressStartWhenShown();
-                autoplayer->BeforeFrame();
-            }
+            if (autoplayer || window) PressStartWhenShown();
+            if (autoplayer) autoplayer->BeforeFrame();
             float seconds = kFixedFrameSeconds;
             if (realTime) {
                 const auto now = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <cstdio>
+
 #include <SDL.h>
 
 #include "engine/core/Input.h"
@@ -115,6 +117,13 @@ void Window::HandleEvent(const SDL_Event& e, Input& input) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // F11 or Alt+Enter switches between the window and the whole screen, as desktop
+            // games do; the game itself never sees these presses.
+            const bool altEnter = e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!fullscreen());
+                break;
+            }
             Key key;
             if (e.key.repeat || !KeyFromScancode(e.key.keysym.scancode, key)) break;
             if (e.type == SDL_KEYDOWN) input.PressKey(key);
@@ -149,6 +158,16 @@ void Window::HandleEvent(const SDL_Event& e, Input& input) {
             break;
         default: break;
     }
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::SetFullscreen(bool on) {
+    // The desktop's own resolution: no mode switch, the drawable simply grows.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::fprintf(stderr, "stillfire: cannot switch to %s: %s\n", on ? "full screen" : "a window", SDL_GetError());
 }
 
 }  // namespace engine

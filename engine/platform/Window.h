@@ -38,6 +38,9 @@ public:
     void SwapBuffers();
 
     glm::ivec2 drawableSize() const;
+    // The whole screen at the desktop's resolution, or back to the window (F11, Alt+Enter).
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
     bool isGles() const { return gles_; }
     bool closeRequested() const { return closeRequested_; }
 

@@ -100,3 +100,23 @@ TEST_F(WindowInputTest, ClosingTheWindowEndsThePump) {
 }
 
 }  // namespace
+
+TEST_F(WindowInputTest, F11AndAltEnterSwitchTheWholeScreenAndStayOutOfTheGame) {
+    auto press = [&](SDL_Scancode code, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        window->PumpEvents(input);
+    };
+    ASSERT_FALSE(window->fullscreen());
+    press(SDL_SCANCODE_F11, KMOD_NONE);
+    EXPECT_TRUE(window->fullscreen());
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_FALSE(input.GetKeyDown(engine::Key::Enter));
+    EXPECT_FALSE(input.GetKey(engine::Key::Enter));
+}

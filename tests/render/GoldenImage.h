@@ -1,0 +1,25 @@
+#pragma once
+// Compares a rendered picture with a golden one kept in tests/render/golden/. Two pictures
+// match when few pixels differ by more than a small amount per channel: llvmpipe is exact from
+// run to run, the tolerance only absorbs rounding between Mesa versions, while a part, an
+// enemy or an effect that stops being drawn changes far more pixels than it allows.
+//
+// STILLFIRE_UPDATE_GOLDEN=1 writes the pictures as the new goldens instead (look at them
+// before committing). On a mismatch the actual picture and a difference map are written next
+// to the test binary and named in the failure.
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace golden {
+
+struct Tolerance {
+    int channel = 24;             // a pixel differs when a channel is further off than this
+    double differing = 0.002;     // and the picture differs when more than this share does
+};
+
+// Reads `pngPath` (the program's screenshot) and checks it against golden/<name>.png.
+::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& pngPath,
+                                         Tolerance tolerance = {});
+
+}  // namespace golden
