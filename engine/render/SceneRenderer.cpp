@@ -72,17 +72,21 @@ uniform highp sampler2D uShadowMap;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-// The share of sunlight reaching this point: 3x3 taps of the depth map, so edges are soft.
+// The share of sunlight reaching this point: the four nearest texels of the depth map, each
+// compared and then weighed by distance, so shadow edges are smooth rather than stepped.
 float Sunlit(float facing) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Faces turned away from the sun need a larger bias against self-shadowing.
-    float bias = 0.0008 + 0.0015 * (1.0 - facing);
-    float lit = 0.0;
-    for (int y = 0; y <= 1; ++y)
-        for (int x = 0; x <= 1; ++x)
-            lit += p.z - bias > texture(uShadowMap, p.xy + (vec2(x, y) - 0.5) * uShadowTexel).r ? 0.0 : 1.0;
-    return lit / 4.0;
+    float depth = p.z - (0.0008 + 0.0015 * (1.0 - facing));
+    vec2 t = p.xy / uShadowTexel - 0.5;
+    vec2 f = fract(t);
+    vec2 at = (floor(t) + 0.5) * uShadowTexel;
+    float s00 = depth > texture(uShadowMap, at).r ? 0.0 : 1.0;
+    float s10 = depth > texture(uShadowMap, at + vec2(uShadowTexel, 0.0)).r ? 0.0 : 1.0;
+    float s01 = depth > texture(uShadowMap, at + vec2(0.0, uShadowTexel)).r ? 0.0 : 1.0;
+    float s11 = depth > texture(uShadowMap, at + vec2(uShadowTexel)).r ? 0.0 : 1.0;
+    return mix(mix(s00, s10, f.x), mix(s01, s11, f.x), f.y);
 }
 
 void main() {
