@@ -286,7 +286,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
         else if (auto* tt = dynamic_cast<Tint*>(c)) tint = tint ? tint : tt;
         else if (auto* p = dynamic_cast<MeshPart*>(c)) part = part ? part : p;
         else if (dynamic_cast<Animator*>(c)) here.moves = true;
-        else if (auto* body = dynamic_cast<RigidBody*>(c); body && !body->isKinematic()) here.moves = true;
+        else if (dynamic_cast<RigidBody*>(c)) here.moves = true;  // simulated, or kinematic and moved by code
     }
 
     if (IsDrawnLayer(object.layer()) && !boxes_.empty()) {

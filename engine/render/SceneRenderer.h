@@ -3,7 +3,7 @@
 // shadow map) plus ambient, flat-shaded.
 //  - Level geometry: box colliders on the Ground, Wall, Cover and Slope layers, by their
 //    layer's colour (air walls stay invisible). Boxes that never move are baked into one
-//    StaticBatch; boxes under an Animator or a non-kinematic RigidBody are drawn as parts.
+//    StaticBatch; boxes under an Animator or a RigidBody are drawn as parts.
 //  - Parts: every object with a Material, as a box of its lossy scale or the MeshPart shape it
 //    names (its hit flash "_GitHitSW" whitens it, a Tint multiplies in), one instanced draw
 //    per shape. Parts whose colour alpha is below 1 are drawn last, blended, back to front.
@@ -67,7 +67,7 @@ private:
         glm::mat4 world;
         glm::quat rotation;
         glm::vec3 scale;
-        bool moves;  // under an Animator or a simulated body
+        bool moves;  // under an Animator or a body
     };
 
     SceneRenderer() = default;
