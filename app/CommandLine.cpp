@@ -1,8 +1,22 @@
+#include <algorithm>
+#include <cctype>
+
 #include <CLI/CLI.hpp>
 
 #include "app/RunOptions.h"
 
 namespace app {
+
+namespace {
+// "PATH:FACE" or "PATH"; a colon followed by anything but digits stays part of the path.
+void SplitFont(const std::string& value, RunOptions& o) {
+    const size_t colon = value.rfind(':');
+    const bool hasFace = colon != std::string::npos && colon + 1 < value.size() &&
+                         std::all_of(value.begin() + long(colon) + 1, value.end(), [](unsigned char c) { return std::isdigit(c); });
+    o.fontPath = hasFace ? value.substr(0, colon) : value;
+    o.fontFace = hasFace ? std::stoi(value.substr(colon + 1)) : 0;
+}
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     CLI::App cli{"Stillfire - walk the soldier through the rooms; let go and he fires."};
@@ -22,6 +36,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes (default 1)")
         ->check(CLI::PositiveNumber)
         ->needs(shot);
+    cli.add_option_function<std::string>(
+           "--font", [&o](const std::string& value) { SplitFont(value, o); },
+           "Font of every text, PATH[:FACE] (default: the system's CJK font)")
+        ->type_name("PATH[:FACE]");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

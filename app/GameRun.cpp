@@ -101,7 +101,7 @@ int RunGame(const RunOptions& options) {
 
         std::unique_ptr<engine::Renderer> renderer;
         if (window) {
-            auto made = engine::Renderer::Create(world, window->isGles());
+            auto made = engine::Renderer::Create(world, window->isGles(), {options.fontPath, options.fontFace});
             if (!made) {
                 std::fprintf(stderr, "stillfire: %s\n", made.error().c_str());
                 return 1;

@@ -18,6 +18,8 @@ struct RunOptions {
     bool autoplay = false;       // the built-in player drives the pointer
     std::string screenshotPath;  // non-empty: render offscreen, write frame `atFrame` there and stop
     long atFrame = 1;
+    std::string fontPath;        // empty: the system's CJK font
+    int fontFace = 0;            // the face inside a font collection
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

@@ -9,7 +9,8 @@ namespace {
 const bool registered = RegisterComponent<SpriteRenderer>("SpriteRenderer")
                             .Field("sprite", &SpriteRenderer::sprite)
                             .Field("size", &SpriteRenderer::size)
-                            .Field("color", &SpriteRenderer::color) &&
+                            .Field("color", &SpriteRenderer::color)
+                            .Field("pivot", &SpriteRenderer::pivot) &&
                         RegisterComponent<TextMesh>("TextMesh")
                             .Field("text", &TextMesh::text)
                             .Field("size", &TextMesh::size)

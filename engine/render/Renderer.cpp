@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/EffectRenderer.h"
+#include "engine/render/FlatAssets.h"
 #include "engine/render/GlFunctions.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr float kNear = 0.3f, kFar = 1000.0f;
 const glm::vec3 kBackground{0.10f, 0.11f, 0.13f};
 
-template <class Pass>
-Status MakePass(std::unique_ptr<Pass>& into, bool gles) {
-    auto made = Pass::Create(gles);
+template <class Pass, class... Shared>
+Status MakePass(std::unique_ptr<Pass>& into, bool gles, Shared... shared) {
+    auto made = Pass::Create(gles, std::move(shared)...);
     if (!made) return Error{made.error()};
     into = std::move(*made);
     return Ok();
@@ -31,12 +32,14 @@ Status MakePass(std::unique_ptr<Pass>& into, bool gles) {
 
 Renderer::Renderer(World& world) : world_(world) {}
 
-Expected<std::unique_ptr<Renderer>> Renderer::Create(World& world, bool gles) {
+Expected<std::unique_ptr<Renderer>> Renderer::Create(World& world, bool gles, const RenderSettings& settings) {
     if (std::string missing = gl::Load(); !missing.empty())
         return Error{"the GL context lacks " + missing};
+    auto flat = FlatAssets::Create(world.resources().generatedRoot(), settings);
+    if (!flat) return Error{flat.error()};
     std::unique_ptr<Renderer> r(new Renderer(world));
-    for (Status made : {MakePass(r->scene_, gles), MakePass(r->effects_, gles), MakePass(r->sprites_, gles),
-                        MakePass(r->ui_, gles)})
+    for (Status made : {MakePass(r->scene_, gles), MakePass(r->effects_, gles), MakePass(r->sprites_, gles, *flat),
+                        MakePass(r->ui_, gles, *flat)})
         if (!made) return Error{made.error()};
     world.AddSystem(r.get());
     return r;

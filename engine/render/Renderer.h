@@ -12,6 +12,7 @@
 #include "engine/core/Expected.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/render/FrameView.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
@@ -22,8 +23,9 @@ class UiRenderer;
 
 class Renderer : public WorldSystem {
 public:
-    // Loads GL, compiles the shaders and registers with `world`; `gles` picks the shader header.
-    static Expected<std::unique_ptr<Renderer>> Create(World& world, bool gles);
+    // Loads GL, compiles the shaders, loads the font and registers with `world`; `gles` picks
+    // the shader header. Sprites are read from the world's generated folder.
+    static Expected<std::unique_ptr<Renderer>> Create(World& world, bool gles, const RenderSettings& settings = {});
     ~Renderer() override;
 
     // The size of the framebuffer drawn into (drawable pixels).

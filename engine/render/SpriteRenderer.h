@@ -1,6 +1,7 @@
 #pragma once
 // A flat picture in the world (the bars over heads, aim tags, the empty-magazine sign): what to
-// draw and at what size; the renderer draws it facing the way its object faces.
+// draw and at what size; the renderer draws it in the object's x-y plane, both sides shown,
+// the picture upright and unmirrored when looked at along the object's +z.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -14,6 +15,9 @@ public:
     std::string sprite;        // picture path under the sprites folder
     glm::vec2 size{1.0f};      // world units
     glm::vec4 color{1.0f};
+    // The point of the picture that sits on the object (0..1 from its lower left). A bar that
+    // shrinks by its size keeps the edge at its pivot in place: (0, 0.5) empties to the left.
+    glm::vec2 pivot{0.5f};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// A text in the world (the hit points over a head): the renderer draws it facing the way its
-// object faces.
+// A text in the world (the hit points over a head): the renderer draws it centred on the
+// object in its x-y plane, and never mirrored: seen from the object's front (+z towards the
+// eye) it reads left to right all the same.
 #include <string>
 
 #include <glm/glm.hpp>

@@ -5,6 +5,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteTextures.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ const bool registered = RegisterComponent<Image>("Image")
                             .Field("fillOrigin", &Image::fillOrigin)
                             .Field("fillClockwise", &Image::fillClockwise)
                             .Field("fillAmount", &Image::fillAmount)
+                            .Field("sliceBorder", &Image::sliceBorder)
                             .Method("SetFillAmount", &Image::SetFillAmount);
 }  // namespace
 
@@ -34,6 +37,17 @@ void Image::SetNativeSize(glm::vec2 spriteSize) {
     // collapsed anchors, so the size is the sprite's whatever the parent's size
     rt->anchorMax = rt->anchorMin;
     rt->sizeDelta = spriteSize;
+}
+
+bool Image::SetNativeSize() {
+    const auto size = SpriteTextures::PixelSize(world().resources().generatedRoot(), sprite);
+    if (!size) {
+        std::fprintf(stderr, "Image on '%s': sprite \"%s\" has no picture to take the size from\n",
+                     gameObject().name().c_str(), sprite.c_str());
+        return false;
+    }
+    SetNativeSize(glm::vec2(*size));
+    return true;
 }
 
 UiRect Image::ScreenRect() const { return ScreenRectOf(gameObject()); }

@@ -27,10 +27,16 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;  // kept within 0..1
+    // Above 0 the picture is drawn in nine slices: corners of this many sprite pixels keep
+    // that size in canvas units, edges stretch along, the middle fills (panels of any size).
+    float sliceBorder = 0.0f;
 
     void SetFillAmount(float amount);
     // Sizes the element to the sprite's pixel size (the renderer or the loader knows it).
     void SetNativeSize(glm::vec2 spriteSize);
+    // Sizes the element to its own sprite's picture (read from the picture's header); false,
+    // with a line on stderr, when the sprite has no picture.
+    bool SetNativeSize();
 
     // For the renderer, in screen pixels.
     UiRect ScreenRect() const;

@@ -13,6 +13,7 @@ const bool registered = RegisterComponent<Text>("Text")
                             .Field("fontSize", &Text::fontSize)
                             .Field("color", &Text::color)
                             .Field("alignment", &Text::alignment)
+                            .Field("wrap", &Text::wrap)
                             .Method("SetText", static_cast<void (Text::*)(const std::string&)>(&Text::SetText));
 }  // namespace
 

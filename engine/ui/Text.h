@@ -24,12 +24,16 @@ public:
     int fontSize = 40;
     glm::vec4 color{1.0f};
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // Lines longer than the rectangle break before the word (or CJK character) that would
+    // pass its right edge; '\n' always breaks.
+    bool wrap = true;
 
     // Setting the text it already shows allocates nothing (counters are set every frame).
     void SetText(std::string_view value) {
         if (text != value) text.assign(value);
     }
     void SetText(const std::string& value) { SetText(std::string_view(value)); }
+    void SetText(const char* value) { SetText(std::string_view(value)); }  // literals pick one overload
     // For the renderer: the rectangle and the font size in screen pixels.
     UiRect ScreenRect() const;
     float ScreenFontSize() const;

@@ -39,8 +39,35 @@ public:
     void OpenSkipAnimationView();
     void HideSkipAnimationView();
 
+    // The picture tables the screens draw from, by sprite name (content/sprites/README.md
+    // lists each entry). Screens index them as noted; every table must cover its indices.
+    // Tip icon of a special mini level's progress point, by the mini level's kind (0 or 1).
+    std::vector<std::string> levelTipIcon;
+    // The boss banner's picture, by (LevelNum - 1) mod its length.
+    std::vector<std::string> levelBossImg;
+    // The current level's picture on the start, game, success and fail screens, by
+    // (LevelNum - 1) mod its length.
+    std::vector<std::string> BossImg;
+    // Progress-point faces: [0] passed, [1] current, [2] ahead, [3] reached (fail screen).
+    std::vector<std::string> levelProImgs;
+    // Progress-bar segments; nothing reads them.
+    std::vector<std::string> levelLineImgs;
+    // Gun-slot icons: [0] empty, then AssaultRifle, SniperRifle, HuntingRifle, Grenade,
+    // Pistol, SMG (not the GunType order).
+    std::vector<std::string> gunIcon;
+    // Gun-slot backgrounds: [0] not in hand, [1] in hand.
+    std::vector<std::string> gunBg;
+    // Zone pictures of the success screen, zone 1..4 at [0]..[3].
+    std::vector<std::string> sceneBg;
     // The off-screen enemy arrows' pictures: [0] the enemy patrols, [1] it is alerted.
     std::vector<std::string> arrowImg;
+    // Gun-card backgrounds of the weapons screen: [0] normal, [1] selected, [2] locked.
+    std::vector<std::string> gunMsgImg;
+    // Skin name pictures: [2k] body k, [2k + 1] head k, k = 0..19.
+    std::vector<std::string> SkinName;
+    // Gun pictures and gun name pictures, by GunType value 0..5.
+    std::vector<std::string> gunImg;
+    std::vector<std::string> gunNameImg;
     // Gives an arrow image the picture arrowImg[index].
     void SetArrowSprite(engine::GameObject& arrow, int index);
 

@@ -1,0 +1,67 @@
+#include "engine/render/SpriteTextures.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+SpriteTextures::SpriteTextures(std::filesystem::path generatedRoot) : root_(std::move(generatedRoot)) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = Texture::FromRgba(1, 1, white);
+}
+
+std::filesystem::path SpriteTextures::PathOf(const std::filesystem::path& generatedRoot, std::string_view sprite) {
+    std::filesystem::path p = generatedRoot / "sprites" / std::filesystem::path(std::string(sprite));
+    p += ".png";
+    return p;
+}
+
+std::optional<glm::ivec2> SpriteTextures::PixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite) {
+    if (sprite.empty()) return std::nullopt;
+    std::ifstream in(PathOf(generatedRoot, sprite), std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    // signature, then the IHDR chunk: length, "IHDR", width and height big-endian
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    for (int i = 0; i < 8; ++i)
+        if (h[i] != kSignature[i]) return std::nullopt;
+    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return std::nullopt;
+    auto be = [&](int at) { return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]); };
+    return glm::ivec2(be(16), be(20));
+}
+
+const Texture& SpriteTextures::Get(std::string_view sprite, const GameObject& user) {
+    if (sprite.empty()) return white_;
+    auto it = entries_.find(sprite);
+    if (it == entries_.end()) {
+        Entry entry;
+        const std::filesystem::path path = PathOf(root_, sprite);
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+        if (!pixels) {
+            entry.missing = true;
+            std::fprintf(stderr, "sprite \"%.*s\" on '%s': %s cannot be loaded (%s); drawn as a plain rectangle\n",
+                         int(sprite.size()), sprite.data(), user.name().c_str(), path.string().c_str(),
+                         stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+        } else {
+            // premultiply once here; the blend and the filter then work on premultiplied colour
+            const size_t n = size_t(w) * size_t(h);
+            for (size_t i = 0; i < n; ++i) {
+                stbi_uc* p = pixels + i * 4;
+                const unsigned a = p[3];
+                for (int c = 0; c < 3; ++c) p[c] = stbi_uc((unsigned(p[c]) * a + 127) / 255);
+            }
+            entry.texture = Texture::FromRgba(w, h, pixels);
+            stbi_image_free(pixels);
+        }
+        it = entries_.emplace(std::string(sprite), std::move(entry)).first;
+    }
+    return it->second.missing ? white_ : it->second.texture;
+}
+
+}  // namespace engine
