@@ -2,9 +2,9 @@
 // BusyFightScene.h, in the game's default 540 x 960 window, every pass the renderer has.
 // gl::Finish ends each timed frame, so the GPU's (llvmpipe's) work is counted too.
 //   stillfire_bench --benchmark_filter=Render
-// Counters: draw calls per frame (target: under about 150), part instances, still level boxes
-// in the baked batch, how often the batch was baked during the run (0 in steady play), and
-// heap allocations per frame (0 after warm-up).
+// Counters: draw calls per frame (target: under about 150, all passes), heap allocations per
+// frame (0 after warm-up); for the opaque world's pass alone also its part instances, the still
+// level boxes in its baked batch and how often the batch was baked again (0 in steady play).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlFunctions.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace {
 
@@ -78,6 +79,41 @@ void BM_RenderBusyFight(benchmark::State& state) {
     Report(state, r, before);
 }
 BENCHMARK(BM_RenderBusyFight)->Unit(benchmark::kMicrosecond);
+
+// The opaque world's pass alone (shadow map and colour), as the renderer calls it for the same
+// camera, with the buffers cleared as a frame clears them.
+void BM_RenderBusyFightScenePass(benchmark::State& state) {
+    RenderedFight r;
+    if (!r.error.empty()) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    auto made = engine::SceneRenderer::Create(r.window->isGles());
+    if (!made) {
+        state.SkipWithError(made.error().c_str());
+        return;
+    }
+    engine::SceneRenderer& scene = **made;
+    engine::World& world = *r.fight->scene.world;
+    const engine::FrameView frame = r.renderer->lastFrame();
+    int calls = 0;
+    scene.Draw(world, frame, calls);  // bakes the level once
+    const int rebuildsBefore = scene.staticRebuilds();
+    const bench::AllocationMark before = bench::MarkAllocations();
+    bench::TraceNextAllocations();
+    for (auto _ : state) {
+        engine::gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        calls = 0;
+        scene.Draw(world, frame, calls);
+        engine::gl::Finish();
+    }
+    bench::ReportAllocationsPerIteration(state, before);
+    state.counters["draw_calls"] = calls;
+    state.counters["instances"] = scene.partInstances();
+    state.counters["static_boxes"] = scene.staticBoxes();
+    state.counters["rebakes"] = scene.staticRebuilds() - rebuildsBefore;
+}
+BENCHMARK(BM_RenderBusyFightScenePass)->Unit(benchmark::kMicrosecond);
 
 // The whole frame: game logic, physics and drawing.
 void BM_RenderBusyFightWithGame(benchmark::State& state) {
