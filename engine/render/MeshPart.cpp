@@ -9,6 +9,7 @@ Status FieldCodec<MeshShape, void>::Read(MeshShape& out, const nlohmann::json& j
     if (name == "box") out = MeshShape::Box;
     else if (name == "cylinder") out = MeshShape::Cylinder;
     else if (name == "sphere") out = MeshShape::Sphere;
+    else if (name == "wedge") out = MeshShape::Wedge;
     else return FieldError(ctx, "must be \"box\", \"cylinder\" or \"sphere\"");
     return Ok();
 }
