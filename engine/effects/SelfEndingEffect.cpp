@@ -18,7 +18,8 @@ void SelfEndingEffect::OnCreate() {
 
 bool SelfEndingEffect::anyPlaying() const {
     for (const ComponentRef<ParticleSystem>& s : systems_)
-        if (ParticleSystem* system = s.get(); system && system->isPlaying()) return true;
+        // A stopped system still waits for the particles it has out.
+        if (ParticleSystem* system = s.get(); system && system->isAlive()) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // second phase at half hit points, the turn to chase after a hit, and death with its coins.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -29,9 +30,13 @@ void SizeSprite(engine::GameObject* bar, const char* child, float fraction) {
         if (auto* sprite = part->GetComponent<engine::SpriteRenderer>()) sprite->size = {kBarWidth * fraction, kBarHeight};
 }
 
+// Every part of the body or head flashes, not only its first: the models are built of parts.
 void SetFlash(engine::GameObject* model, float value) {
     if (!model) return;
-    if (auto* material = model->GetComponentInChildren<engine::Material>(true)) material->SetFloat("_GitHitSW", value);
+    static std::vector<engine::Material*> parts;  // scratch, kept between hits
+    parts.clear();
+    model->GetComponentsInChildren<engine::Material>(parts, true);
+    for (engine::Material* material : parts) material->SetFloat("_GitHitSW", value);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/projectiles/BulletLook.h"
 #include "game/enemies/EnemyVision.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
@@ -103,6 +104,7 @@ void Enemy::FireFlash(GunFireFxType fx) {
 
 void Enemy::ArmBullet(engine::GameObject& bullet, std::string_view name, const glm::vec3& velocity) {
     bullet.SetLayer(engine::Layer::EnemyBullet);
+    PaintBulletForSide(bullet, BulletMaster::Enemy);
     if (bullet.name() != name) bullet.SetName(std::string(name));
     if (auto* body = bullet.GetComponent<engine::RigidBody>()) body->SetVelocity(velocity);
     if (auto* shot = bullet.GetComponent<ExplodingProjectile>()) {

@@ -21,6 +21,7 @@
 #include "game/ui/GameUIManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
+#include "game/projectiles/BulletLook.h"
 #include "game/player/Selecitem.h"
 #include "game/player/SkinController.h"
 #include "game/projectiles/ExplodingProjectile.h"
@@ -512,6 +513,7 @@ void MoveController::FireBullet(GunType type, engine::Transform& point, const gl
     engine::GameObject* bullet = map ? map->GetBullet(type, point.position(), euler) : nullptr;
     if (!bullet) return;
     bullet->SetLayer(engine::Layer::PlayerBullet);
+    PaintBulletForSide(*bullet, BulletMaster::Player);
     Rename(*bullet, name);
     if (auto* rigid = bullet->GetComponent<engine::RigidBody>())
         rigid->SetVelocity(bullet->transform().forward() * world().random().Range(speedMin, speedMax));

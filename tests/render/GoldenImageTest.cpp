@@ -61,9 +61,11 @@ TEST_F(GoldenFrames, AFightInLevelOne) {
 }
 
 TEST_F(GoldenFrames, TheSoldierInAnotherSkin) {
+    SetSave("NewGame", 1);  // a fresh game puts every player in the first skin
+    SetSave("LevelNum", 1);
     SetSave("HeadIndex", 7);
     SetSave("BodyIndex", 12);
-    EXPECT_TRUE(golden::MatchesGolden("guide_room_skin_7_12", Shoot(60)));
+    EXPECT_TRUE(golden::MatchesGolden("level1_skin_7_12", Shoot(60)));
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ TEST_F(EnemyCombat, ARemoteEnemyFiresInsideSixTenthsOfItsRangeAndRunsOutsideIt) 
     engine::GameObject* bullet = parent->Find("AssaultRifleDefault");
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->layer(), engine::Layer::EnemyBullet);
+    const glm::vec4 slug = bullet->Find("Sphere_Slug")->GetComponent<engine::Material>()->color;
+    EXPECT_GT(slug.r - slug.g, 0.5f) << "the enemies' shots are hot pink-red, from the same pool as the player's";
     const float speed = glm::length(bullet->GetComponent<engine::RigidBody>()->velocity());
     EXPECT_GE(speed, 22.3f);
     EXPECT_LE(speed, 24.9f);

@@ -8,8 +8,10 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
 #include "game/level/PoolReturnTimer.h"
 #include "game/player/MoveController.h"
+#include "game/projectiles/BulletLook.h"
 #include "game/projectiles/SelfDrivenBullet.h"
 #include "unit/projectiles/ProjectileRange.h"
 
@@ -182,6 +184,28 @@ TEST_F(Bullets, ASelfDrivenBulletHoldsItsSpeedThenStopsAndReturnsAtItsFirstConta
     EXPECT_FALSE(bullet.noCollision);
     EXPECT_TRUE(hits.empty()) << "it deals no damage";
     EXPECT_EQ(map().bulletPool.Count("AssaultRifleDefault"), 1u);
+}
+
+TEST_F(Bullets, ABulletFromTheSharedPoolIsPaintedForWhoeverFiresIt) {
+    // The enemies' rifles and the soldier's draw from one pool: the same object must not keep
+    // the last side's colour.
+    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", engine::Layer::EnemyBullet,
+                              {0, 1, 0}, {0, 0, 20}, 5, BulletMaster::Enemy);
+    GameObject* slug = bullet.Find("Sphere_Slug");
+    auto* trail = bullet.GetComponentInChildren<engine::ParticleSystem>(true);
+    ASSERT_TRUE(slug && slug->GetComponent<engine::Material>() && trail);
+    const auto colours = [&] { return std::pair(slug->GetComponent<engine::Material>()->color, trail->startColor); };
+    for (BulletMaster side : {BulletMaster::Enemy, BulletMaster::Player, BulletMaster::Enemy}) {
+        game::PaintBulletForSide(bullet, side);
+        const auto [body, streak] = colours();
+        if (side == BulletMaster::Enemy) {
+            EXPECT_GT(body.r - body.g, 0.5f) << "hot pink-red";
+            EXPECT_GT(streak.r - streak.g, 0.5f);
+        } else {
+            EXPECT_GT(body.g, 0.7f) << "warm yellow";
+            EXPECT_GT(streak.g, 0.7f);
+        }
+    }
 }
 
 }  // namespace
