@@ -10,7 +10,7 @@ Status FieldCodec<MeshShape, void>::Read(MeshShape& out, const nlohmann::json& j
     else if (name == "cylinder") out = MeshShape::Cylinder;
     else if (name == "sphere") out = MeshShape::Sphere;
     else if (name == "wedge") out = MeshShape::Wedge;
-    else return FieldError(ctx, "must be \"box\", \"cylinder\" or \"sphere\"");
+    else return FieldError(ctx, "must be \"box\", \"cylinder\", \"sphere\" or \"wedge\"");
     return Ok();
 }
 
