@@ -14,6 +14,7 @@ struct MainScene {
         store = std::move(engine::KeyValueStore::Open(":memory:")).value();
         engine::WorldSettings settings;
         settings.contentRoot = STILLFIRE_CONTENT_DIR;
+        settings.generatedRoot = STILLFIRE_GENERATED_DIR;  // sprites and sounds the build made
         world = std::make_unique<engine::World>(settings);
         modules = std::make_unique<game::GameWorld>(*world);
         world->SetStore(store.get());

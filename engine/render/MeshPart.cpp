@@ -9,7 +9,8 @@ Status FieldCodec<MeshShape, void>::Read(MeshShape& out, const nlohmann::json& j
     if (name == "box") out = MeshShape::Box;
     else if (name == "cylinder") out = MeshShape::Cylinder;
     else if (name == "sphere") out = MeshShape::Sphere;
-    else return FieldError(ctx, "must be \"box\", \"cylinder\" or \"sphere\"");
+    else if (name == "wedge") out = MeshShape::Wedge;
+    else return FieldError(ctx, "must be \"box\", \"cylinder\", \"sphere\" or \"wedge\"");
     return Ok();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The shape the renderer gives a part with a Material: a box (the default), a cylinder along
-// the object's y axis or a sphere, each filling the unit cube before the object's scale.
+// the object's y axis, a sphere, or a wedge (a ramp whose slope rises toward +z), each filling
+// the unit cube before the object's scale.
 // Template form: {"type": "MeshPart", "shape": "cylinder"}.
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 
 namespace engine {
 
-enum class MeshShape { Box, Cylinder, Sphere };
+enum class MeshShape { Box, Cylinder, Sphere, Wedge };
 
 class MeshPart : public Component {
 public:

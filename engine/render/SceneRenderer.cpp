@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstddef>
 
-#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/Tint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlFunctions.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPart.h"
+#include "engine/render/SceneAttributes.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -30,94 +32,106 @@ const glm::vec3 kLightDirection = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f)
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aTopColor;
+layout(location = 8) in float aGrid;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
+uniform mat4 uLightViewProj;
 out vec3 vNormal;
+out vec4 vColor;
+out vec3 vTopColor;
+out vec3 vWorld;
+out vec4 vShadow;
+out float vGrid;
 void main() {
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor;
+    vTopColor = aTopColor;
+    vWorld = world.xyz;
+    vShadow = uLightViewProj * world;
+    vGrid = aGrid;
+    gl_Position = uViewProj * world;
 }
 )";
 const char* kFragmentBody = R"(
 in vec3 vNormal;
-uniform vec3 uColor;
-uniform vec3 uTopColor;
+in vec4 vColor;
+in vec3 vTopColor;
+in vec3 vWorld;
+in vec4 vShadow;
+in float vGrid;
 uniform vec3 uLightDir;
 uniform float uAmbient;
+uniform highp sampler2D uShadowMap;
+uniform float uShadowTexel;
 out vec4 fragColor;
+
+// The share of sunlight reaching this point: the four nearest texels of the depth map, each
+// compared and then weighed by distance, so shadow edges are smooth rather than stepped.
+float Sunlit(float facing) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Faces turned away from the sun need a larger bias against self-shadowing.
+    float depth = p.z - (0.0008 + 0.0015 * (1.0 - facing));
+    vec2 t = p.xy / uShadowTexel - 0.5;
+    vec2 f = fract(t);
+    vec2 at = (floor(t) + 0.5) * uShadowTexel;
+    float s00 = depth > texture(uShadowMap, at).r ? 0.0 : 1.0;
+    float s10 = depth > texture(uShadowMap, at + vec2(uShadowTexel, 0.0)).r ? 0.0 : 1.0;
+    float s01 = depth > texture(uShadowMap, at + vec2(0.0, uShadowTexel)).r ? 0.0 : 1.0;
+    float s11 = depth > texture(uShadowMap, at + vec2(uShadowTexel)).r ? 0.0 : 1.0;
+    return mix(mix(s00, s10, f.x), mix(s01, s11, f.x), f.y);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 base = n.y > 0.5 ? uTopColor : uColor;
-    float lit = uAmbient + (1.0 - uAmbient) * max(dot(n, uLightDir), 0.0);
-    fragColor = vec4(base * lit, 1.0);
+    vec3 base = n.y > 0.5 ? vTopColor : vColor.rgb;
+    if (vGrid > 0.0) {
+        // A faint line on every other cell edge of the floor (odd x and z; the start lift's
+        // centre, where the camera looks, sits inside a square), one pixel wide at any distance.
+        vec2 cell = abs(fract(vWorld.xz * 0.5) - 0.5) * 2.0 / max(fwidth(vWorld.xz), vec2(1e-4));
+        float line = 1.0 - clamp(min(cell.x, cell.y), 0.0, 1.0);
+        base *= 1.0 - 0.07 * line * vGrid;
+    }
+    float facing = max(dot(n, uLightDir), 0.0);
+    // A quarter of the sun still reaches shadowed ground, so shadows read soft rather than black.
+    float sun = facing > 0.0 ? mix(0.25, 1.0, Sunlit(facing)) : 1.0;
+    float lit = uAmbient + (1.0 - uAmbient) * facing * sun;
+    fragColor = vec4(base * lit, vColor.a);
 }
 )";
 
-// A unit cube centred on the origin: position and face normal per vertex.
-constexpr float kCube[] = {
-    // +x
-    0.5f, -0.5f, -0.5f, 1, 0, 0, 0.5f, 0.5f, -0.5f, 1, 0, 0, 0.5f, 0.5f, 0.5f, 1, 0, 0,
-    0.5f, -0.5f, -0.5f, 1, 0, 0, 0.5f, 0.5f, 0.5f, 1, 0, 0, 0.5f, -0.5f, 0.5f, 1, 0, 0,
-    // -x
-    -0.5f, -0.5f, 0.5f, -1, 0, 0, -0.5f, 0.5f, 0.5f, -1, 0, 0, -0.5f, 0.5f, -0.5f, -1, 0, 0,
-    -0.5f, -0.5f, 0.5f, -1, 0, 0, -0.5f, 0.5f, -0.5f, -1, 0, 0, -0.5f, -0.5f, -0.5f, -1, 0, 0,
-    // +y
-    -0.5f, 0.5f, -0.5f, 0, 1, 0, -0.5f, 0.5f, 0.5f, 0, 1, 0, 0.5f, 0.5f, 0.5f, 0, 1, 0,
-    -0.5f, 0.5f, -0.5f, 0, 1, 0, 0.5f, 0.5f, 0.5f, 0, 1, 0, 0.5f, 0.5f, -0.5f, 0, 1, 0,
-    // -y
-    -0.5f, -0.5f, 0.5f, 0, -1, 0, -0.5f, -0.5f, -0.5f, 0, -1, 0, 0.5f, -0.5f, -0.5f, 0, -1, 0,
-    -0.5f, -0.5f, 0.5f, 0, -1, 0, 0.5f, -0.5f, -0.5f, 0, -1, 0, 0.5f, -0.5f, 0.5f, 0, -1, 0,
-    // +z
-    -0.5f, -0.5f, 0.5f, 0, 0, 1, 0.5f, -0.5f, 0.5f, 0, 0, 1, 0.5f, 0.5f, 0.5f, 0, 0, 1,
-    -0.5f, -0.5f, 0.5f, 0, 0, 1, 0.5f, 0.5f, 0.5f, 0, 0, 1, -0.5f, 0.5f, 0.5f, 0, 0, 1,
-    // -z
-    0.5f, -0.5f, -0.5f, 0, 0, -1, -0.5f, -0.5f, -0.5f, 0, 0, -1, -0.5f, 0.5f, -0.5f, 0, 0, -1,
-    0.5f, -0.5f, -0.5f, 0, 0, -1, -0.5f, 0.5f, -0.5f, 0, 0, -1, 0.5f, 0.5f, -0.5f, 0, 0, -1,
-};
-constexpr int kCubeVertices = 36;
-constexpr int kRoundSegments = 16;
-constexpr int kSphereRings = 8;
+// The shadow pass: depth only, from the light.
+const char* kDepthVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+const char* kDepthFragmentBody = R"(
+void main() {}
+)";
 
-void PushVertex(std::vector<float>& out, const glm::vec3& p, const glm::vec3& n) {
-    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+constexpr size_t kInitialInstances = 512;
+
+// Every shape is symmetric across its own x = 0 plane, so a mirrored placement draws the same
+// shape unmirrored: this keeps the winding, and with it face culling, right.
+glm::mat4 Unmirrored(glm::mat4 model) {
+    if (glm::determinant(glm::mat3(model)) < 0.0f) model[0] = -model[0];
+    return model;
 }
-// A flat-shaded triangle: one facet normal for its three corners, facing away from the centre.
-void PushFacet(std::vector<float>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-    glm::vec3 n = glm::cross(b - a, c - a);
-    if (glm::length(n) < 1e-8f) return;
-    n = glm::normalize(n);
-    if (glm::dot(n, (a + b + c) / 3.0f) < 0.0f) {
-        std::swap(b, c);
-        n = -n;
-    }
-    PushVertex(out, a, n);
-    PushVertex(out, b, n);
-    PushVertex(out, c, n);
-}
-void BuildCylinder(std::vector<float>& out) {
-    for (int i = 0; i < kRoundSegments; ++i) {
-        const float a0 = glm::two_pi<float>() * float(i) / kRoundSegments;
-        const float a1 = glm::two_pi<float>() * float(i + 1) / kRoundSegments;
-        const glm::vec3 p0(0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)), p1(0.5f * std::cos(a1), 0, 0.5f * std::sin(a1));
-        const glm::vec3 up(0, 0.5f, 0);
-        PushFacet(out, p0 - up, p1 - up, p1 + up);
-        PushFacet(out, p0 - up, p1 + up, p0 + up);
-        PushFacet(out, up, p0 + up, p1 + up);
-        PushFacet(out, -up, p1 - up, p0 - up);
-    }
-}
-void BuildSphere(std::vector<float>& out) {
-    auto at = [](int ring, int seg) {
-        const float polar = glm::pi<float>() * float(ring) / kSphereRings;
-        const float around = glm::two_pi<float>() * float(seg) / kRoundSegments;
-        return 0.5f * glm::vec3(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around));
-    };
-    for (int r = 0; r < kSphereRings; ++r)
-        for (int s = 0; s < kRoundSegments; ++s) {
-            PushFacet(out, at(r, s), at(r + 1, s), at(r + 1, s + 1));
-            PushFacet(out, at(r, s), at(r + 1, s + 1), at(r, s + 1));
-        }
-}
+constexpr int kShadowUnit = 1;  // texture unit 0 stays the other passes' own
 
 }  // namespace
 
@@ -145,92 +159,219 @@ Expected<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(bool gles) {
     if (!program) return Error{program.error()};
     std::unique_ptr<SceneRenderer> r(new SceneRenderer());
     r->program_ = *program;
+    auto depth = BuildShaderProgram("scene shadow", gles, kDepthVertexBody, kDepthFragmentBody);
+    if (!depth) return Error{depth.error()};
+    r->depthProgram_ = *depth;
+    auto shadow = ShadowMap::Create();
+    if (!shadow) return Error{shadow.error()};
+    r->shadow_.emplace(std::move(*shadow));
+
     r->uViewProj_ = gl::GetUniformLocation(r->program_, "uViewProj");
-    r->uModel_ = gl::GetUniformLocation(r->program_, "uModel");
-    r->uColor_ = gl::GetUniformLocation(r->program_, "uColor");
-    r->uTopColor_ = gl::GetUniformLocation(r->program_, "uTopColor");
+    r->uLightViewProj_ = gl::GetUniformLocation(r->program_, "uLightViewProj");
     r->uLightDir_ = gl::GetUniformLocation(r->program_, "uLightDir");
     r->uAmbient_ = gl::GetUniformLocation(r->program_, "uAmbient");
+    r->uShadowMap_ = gl::GetUniformLocation(r->program_, "uShadowMap");
+    r->uShadowTexel_ = gl::GetUniformLocation(r->program_, "uShadowTexel");
+    r->uDepthViewProj_ = gl::GetUniformLocation(r->depthProgram_, "uViewProj");
 
+    r->shapes_ = ShapeMeshes::Build();
     gl::GenVertexArrays(1, &r->vao_);
     gl::BindVertexArray(r->vao_);
-    gl::GenBuffers(1, &r->vbo_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-    std::vector<float> vertices(std::begin(kCube), std::end(kCube));
-    r->shapes_[int(MeshShape::Box)] = {0, kCubeVertices};
-    BuildCylinder(vertices);
-    r->shapes_[int(MeshShape::Cylinder)] = {kCubeVertices, int(vertices.size() / 6) - kCubeVertices};
-    const int sphereFirst = int(vertices.size() / 6);
-    BuildSphere(vertices);
-    r->shapes_[int(MeshShape::Sphere)] = {sphereFirst, int(vertices.size() / 6) - sphereFirst};
+    gl::GenBuffers(1, &r->shapeVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, r->shapeVbo_);
+    const std::vector<float>& vertices = r->shapes_.vertices;
     gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    const GLsizei stride = kShapeVertexFloats * sizeof(float);
+    gl::EnableVertexAttribArray(SceneAttribute::Position);
+    gl::VertexAttribPointer(SceneAttribute::Position, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl::EnableVertexAttribArray(SceneAttribute::Normal);
+    gl::VertexAttribPointer(SceneAttribute::Normal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::GenBuffers(1, &r->instanceVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, r->instanceVbo_);
+    r->instanceCapacity_ = kInitialInstances;
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(r->instanceCapacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    for (unsigned slot = SceneAttribute::Model; slot <= SceneAttribute::TopColor; ++slot) {
+        gl::EnableVertexAttribArray(slot);
+        gl::VertexAttribDivisor(slot, 1);
+    }
+    r->BindInstances(0);
     gl::BindVertexArray(0);
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
 
+    r->batch_ = std::make_unique<StaticBatch>();
+    for (auto& list : r->opaque_) list.reserve(kInitialInstances / 4);
+    r->seeThrough_.reserve(32);
+    r->upload_.reserve(kInitialInstances);
     r->boxes_.reserve(8);
     return r;
 }
 
 SceneRenderer::~SceneRenderer() {
-    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    batch_.reset();
+    if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
+    if (shapeVbo_) gl::DeleteBuffers(1, &shapeVbo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    if (depthProgram_) gl::DeleteProgram(depthProgram_);
     if (program_) gl::DeleteProgram(program_);
 }
 
 void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
-    drawCalls_ = &drawCalls;
+    for (auto& list : opaque_) list.clear();
+    seeThrough_.clear();
+    batch_->Begin();
+    const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
+    for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);
+    batch_->Commit();
+    // Back to front, so each see-through part blends over what lies behind it.
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
+    Upload();
+
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
     gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    // Every shape is closed: only faces turned to the viewer (or the sun) are drawn.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);  // the shapes wind counter-clockwise in a right-handed sense; the view is left-handed
+
+    // Shadow pass: the level and the opaque parts, pushed back a little against acne.
+    shadow_->Fit(frame, kLightDirection);
+    shadow_->Begin();
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 2.0f);
+    gl::UseProgram(depthProgram_);
+    gl::UniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_->lightViewProj()));
+    drawCalls += batch_->Draw();
+    drawCalls += DrawParts(false);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    shadow_->End(frame.viewport);
+
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    gl::UniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_->lightViewProj()));
     gl::Uniform3fv(uLightDir_, 1, glm::value_ptr(kLightDirection));
     gl::Uniform1f(uAmbient_, kAmbient);
-    gl::BindVertexArray(vao_);
-    for (size_t i = 0; i < world.rootCount(); ++i) DrawObject(*world.root(i));
+    gl::Uniform1f(uShadowTexel_, 1.0f / float(ShadowMap::kSize));
+    gl::Uniform1i(uShadowMap_, kShadowUnit);
+    gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl::BindTexture(GL_TEXTURE_2D, shadow_->texture());
+    drawCalls += batch_->Draw();
+    drawCalls += DrawParts(true);
+
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(0);
-    drawCalls_ = nullptr;
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
 }
 
-void SceneRenderer::DrawObject(GameObject& object) {
+void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameView& frame) {
     if (!object.activeInHierarchy()) return;
     const Transform& t = object.transform();
-    if (IsDrawnLayer(object.layer())) {
-        boxes_.clear();
-        object.GetComponents<BoxCollider>(boxes_);
-        if (!boxes_.empty()) {
-            const glm::mat4 toWorld = t.localToWorld();
-            const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
-            for (BoxCollider* box : boxes_) {
-                if (!box->enabled()) continue;
-                Draw(MeshShape::Box, glm::scale(glm::translate(toWorld, box->center), box->size), side, top);
-            }
+    Place here{parent.world * t.localMatrix(), glm::normalize(parent.rotation * t.localRotation()),
+               parent.scale * t.localScale(), parent.moves};
+
+    // One look at the components instead of a search per type.
+    const Material* material = nullptr;
+    const Tint* tint = nullptr;
+    const MeshPart* part = nullptr;
+    boxes_.clear();
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = object.component(i);
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) boxes_.push_back(box);
+        else if (auto* m = dynamic_cast<Material*>(c)) material = material ? material : m;
+        else if (auto* tt = dynamic_cast<Tint*>(c)) tint = tint ? tint : tt;
+        else if (auto* p = dynamic_cast<MeshPart*>(c)) part = part ? part : p;
+        else if (dynamic_cast<Animator*>(c)) here.moves = true;
+        else if (dynamic_cast<RigidBody*>(c)) here.moves = true;  // simulated, or kinematic and moved by code
+    }
+
+    if (IsDrawnLayer(object.layer()) && !boxes_.empty()) {
+        const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
+        const bool grid = object.layer() == Layer::Ground;
+        for (BoxCollider* box : boxes_) {
+            if (!box->enabled()) continue;
+            const glm::mat4 model = Unmirrored(glm::scale(glm::translate(here.world, box->center), box->size));
+            if (here.moves) opaque_[int(MeshShape::Box)].push_back({model, glm::vec4(side, 1.0f), top});
+            else batch_->Add(box, model, side, top, grid);
         }
     }
-    if (const Material* material = object.GetComponent<Material>(); material && material->enabled()) {
+    if (material && material->enabled()) {
         // The hit flash whitens the part while it lasts.
         const float flash = std::clamp(material->GetFloat("_GitHitSW"), 0.0f, 1.0f);
         glm::vec3 color = glm::mix(glm::vec3(material->color), glm::vec3(1.0f), flash);
         // An animated tint (a lamp turning red, a panel fading) multiplies in.
-        if (const Tint* tint = object.GetComponent<Tint>(); tint && tint->enabled()) color *= glm::vec3(tint->color);
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()),
-                                           t.lossyScale());
-        const MeshPart* part = object.GetComponent<MeshPart>();
-        Draw(part ? part->shape : MeshShape::Box, model, color, color);
+        if (tint && tint->enabled()) color *= glm::vec3(tint->color);
+        const glm::vec3 position(here.world[3]);
+        const glm::mat4 model =
+            Unmirrored(glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(here.rotation), here.scale));
+        const MeshShape shape = part ? part->shape : MeshShape::Box;
+        const Instance instance{model, glm::vec4(color, material->color.a), color};
+        if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
+        else opaque_[int(shape)].push_back(instance);
     }
-    for (size_t i = 0; i < object.childCount(); ++i) DrawObject(*object.child(i));
+    for (size_t i = 0; i < object.childCount(); ++i) Walk(*object.child(i), here, frame);
 }
 
-void SceneRenderer::Draw(MeshShape shape, const glm::mat4& model, const glm::vec3& color, const glm::vec3& topColor) {
-    gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    gl::Uniform3fv(uColor_, 1, glm::value_ptr(color));
-    gl::Uniform3fv(uTopColor_, 1, glm::value_ptr(topColor));
-    const ShapeRange range = shapes_[int(shape)];
-    gl::DrawArrays(GL_TRIANGLES, range.first, range.count);
-    ++*drawCalls_;
+void SceneRenderer::Upload() {
+    upload_.clear();
+    for (const auto& list : opaque_) upload_.insert(upload_.end(), list.begin(), list.end());
+    for (const SeeThrough& s : seeThrough_) upload_.push_back(s.instance);
+    lastInstances_ = int(upload_.size());
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (upload_.size() > instanceCapacity_) instanceCapacity_ = std::max(upload_.size(), instanceCapacity_ * 2);
+    // A fresh store each frame, so the driver never waits for last frame's draws to finish.
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    if (!upload_.empty())
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(upload_.size() * sizeof(Instance)), upload_.data());
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void SceneRenderer::BindInstances(size_t firstInstance) const {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = sizeof(Instance);
+    auto at = [firstInstance](size_t offset) { return reinterpret_cast<void*>(firstInstance * sizeof(Instance) + offset); };
+    for (unsigned c = 0; c < 4; ++c)
+        gl::VertexAttribPointer(SceneAttribute::Model + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    gl::VertexAttribPointer(SceneAttribute::Color, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    gl::VertexAttribPointer(SceneAttribute::TopColor, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, topColor)));
+}
+
+int SceneRenderer::DrawParts(bool withSeeThrough) {
+    int calls = 0;
+    gl::BindVertexArray(vao_);
+    size_t first = 0;
+    for (int s = 0; s < kShapeCount; ++s) {
+        const size_t count = opaque_[s].size();
+        if (count == 0) continue;
+        BindInstances(first);
+        const ShapeRange& range = shapes_.ranges[s];
+        gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(count));
+        ++calls;
+        first += count;
+    }
+    if (!withSeeThrough || seeThrough_.empty()) return calls;
+    // Blended over the opaque world, tested against its depth but not hiding each other.
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    // Culling keeps to the near side of each part, or a plate would lay two layers of its colour.
+    // Neighbours in the sorted order that share a shape go in one draw.
+    for (size_t i = 0; i < seeThrough_.size();) {
+        size_t end = i + 1;
+        while (end < seeThrough_.size() && seeThrough_[end].shape == seeThrough_[i].shape) ++end;
+        BindInstances(first + i);
+        const ShapeRange& range = shapes_.of(seeThrough_[i].shape);
+        gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(end - i));
+        ++calls;
+        i = end;
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    return calls;
 }
 
 }  // namespace engine

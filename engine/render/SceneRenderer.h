@@ -1,14 +1,25 @@
 #pragma once
-// The opaque world: level geometry (box colliders on the Ground, Wall, Cover and Slope layers,
-// by their layer's colour; air walls stay invisible) and every object with a Material as a box
-// of its lossy scale, or the MeshPart shape it names (its hit flash "_GitHitSW" whitens it, a
-// Tint multiplies in). One directional light plus ambient, flat shading.
+// The opaque world and the see-through parts in it, lit by one directional light (with its
+// shadow map) plus ambient, flat-shaded.
+//  - Level geometry: box colliders on the Ground, Wall, Cover and Slope layers, by their
+//    layer's colour (air walls stay invisible). Boxes that never move are baked into one
+//    StaticBatch; boxes under an Animator or a RigidBody are drawn as parts.
+//  - Parts: every object with a Material, as a box of its lossy scale or the MeshPart shape it
+//    names (its hit flash "_GitHitSW" whitens it, a Tint multiplies in), one instanced draw
+//    per shape. Parts whose colour alpha is below 1 are drawn last, blended, back to front.
+// A frame is a shadow pass (batch and opaque parts into the depth map) and then the colour
+// pass; steady play allocates nothing.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Expected.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/ShapeMeshes.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
@@ -23,28 +34,61 @@ public:
     static Expected<std::unique_ptr<SceneRenderer>> Create(bool gles);
     ~SceneRenderer();
 
-    // Draws with depth test and depth writes on; adds its draw calls to `drawCalls`.
+    // Draws with depth test on; leaves depth writes on, blending off, the default texture unit
+    // active and the framebuffer and viewport as it found them. Adds its draw calls to `drawCalls`.
     void Draw(World& world, const FrameView& frame, int& drawCalls);
 
-    // The colours the scene is painted with, for checks on the picture.
+    // The colours the scene is painted with, for checks on the picture: Shade is the lit colour
+    // of a face out of any shadow.
     static glm::vec3 LayerColor(int layer, bool topFace);
     static glm::vec3 Shade(const glm::vec3& base, const glm::vec3& normal);
     static bool IsDrawnLayer(int layer);
 
-private:
-    SceneRenderer() = default;
-    void DrawObject(GameObject& object);
-    void Draw(MeshShape shape, const glm::mat4& model, const glm::vec3& color, const glm::vec3& topColor);
+    // What the last Draw did, for checks and benchmarks.
+    int staticBoxes() const { return batch_->boxCount(); }
+    int staticRebuilds() const { return batch_->rebuilds(); }
+    int partInstances() const { return lastInstances_; }
 
-    struct ShapeRange {
-        int first = 0, count = 0;  // vertices in the shared buffer
+private:
+    // One part or moving box: what the scene shader reads per instance.
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec3 topColor;
+        float unused = 0.0f;
+    };
+    struct SeeThrough {
+        float depth;  // along the camera's forward axis
+        MeshShape shape;
+        Instance instance;
+    };
+    // Where the walk is: the parent's world matrix and, for parts, its rotation and lossy scale.
+    struct Place {
+        glm::mat4 world;
+        glm::quat rotation;
+        glm::vec3 scale;
+        bool moves;  // under an Animator or a body
     };
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-    int uViewProj_ = -1, uModel_ = -1, uColor_ = -1, uTopColor_ = -1, uLightDir_ = -1, uAmbient_ = -1;
-    int* drawCalls_ = nullptr;  // the frame's counter while Draw runs
-    ShapeRange shapes_[3];      // by MeshShape
-    std::vector<BoxCollider*> boxes_;  // scratch, kept between frames
+    SceneRenderer() = default;
+    void Walk(GameObject& object, const Place& parent, const FrameView& frame);
+    void Upload();
+    int DrawParts(bool withSeeThrough);
+    void BindInstances(size_t firstInstance) const;
+
+    unsigned program_ = 0, depthProgram_ = 0, vao_ = 0, shapeVbo_ = 0, instanceVbo_ = 0;
+    int uViewProj_ = -1, uLightViewProj_ = -1, uLightDir_ = -1, uAmbient_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
+    int uDepthViewProj_ = -1;
+    ShapeMeshes shapes_;
+    std::unique_ptr<StaticBatch> batch_;
+    std::optional<ShadowMap> shadow_;
+
+    std::vector<Instance> opaque_[kShapeCount];  // this frame's, kept between frames
+    std::vector<SeeThrough> seeThrough_;
+    std::vector<Instance> upload_;                // all of them in draw order
+    size_t instanceCapacity_ = 0;                 // instances the GL buffer holds
+    int lastInstances_ = 0;
+    std::vector<BoxCollider*> boxes_;  // scratch
 };
 
 }  // namespace engine

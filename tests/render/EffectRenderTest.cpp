@@ -113,7 +113,7 @@ TEST_F(EffectRenderTest, ParticlesShowInTheirColourWhereTheyAreAndNotBehindSolid
     const glm::ivec3 aside = At(glm::vec3(0, 2.1f + 0.85f, 2));
     EXPECT_GT(aside.g, background.g + 20) << "the green spot shows past the block";
 
-    EXPECT_EQ(renderer->drawCalls() - emptyCalls, 3) << "the block, then one call per blend mode";
+    EXPECT_EQ(renderer->drawCalls() - emptyCalls, 4) << "the block (into the shadow map, then in colour), then one call per blend mode";
     GLint blend = 1, depthWrite = 0;
     engine::gl::GetIntegerv(GL_BLEND, &blend);
     engine::gl::GetIntegerv(GL_DEPTH_WRITEMASK, &depthWrite);

@@ -81,7 +81,7 @@ TEST_F(MeshPartTest, TemplatesNameTheShape) {
                                                 "prefabs/T.json", world->resources());
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error(),
-              "prefabs/T.json: object \".\": component \"MeshPart\": field \"shape\" must be \"box\", \"cylinder\" or \"sphere\"");
+              "prefabs/T.json: object \".\": component \"MeshPart\": field \"shape\" must be \"box\", \"cylinder\", \"sphere\" or \"wedge\"");
 }
 
 }  // namespace
