@@ -113,12 +113,12 @@ void BM_UiCanvasSixtyImagesSixtyTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_UiCanvasSixtyImagesSixtyTexts)->Unit(benchmark::kMillisecond);
 
-// Decoding and packing every picture of the generated folder (next to the bench's folder in
-// the build tree): what packing them all at start-up, instead of on first use, would cost.
+// Decoding and packing every picture of the build's generated folder: what packing them all at
+// start-up, instead of on first use, would cost.
 void BM_SpriteAtlasPackEveryGeneratedSprite(benchmark::State& state) {
     auto window = OpenOffscreen(state);
     if (!window) return;
-    const fs::path root = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "generated" / "sprites";
+    const fs::path root = fs::path(STILLFIRE_GENERATED_DIR) / "sprites";
     std::vector<std::string> files;
     if (fs::is_directory(root))
         for (const auto& entry : fs::recursive_directory_iterator(root))
