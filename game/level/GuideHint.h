@@ -9,9 +9,7 @@ namespace game {
 
 class GuideHint : public engine::Component {
 public:
-    std::string text;  // the words shown to the player
-
-    // PENDING: the renderer draws the text over the play area once it exists.
+    std::string text;  // the words shown to the player; a TextMesh beside it draws them
 };
 
 }  // namespace game

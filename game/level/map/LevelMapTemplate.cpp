@@ -60,6 +60,9 @@ json EnemyObject(const LevelMap& map, const MapEnemy& enemy) {
 
 }  // namespace
 
+constexpr glm::vec3 kHintPlace{0.0f, 4.0f, 8.0f};
+constexpr float kHintLineHeight = 0.55f;
+
 json ExpandLevelMap(const LevelMap& map) {
     const LevelGeometry g = BuildLevelGeometry(map);
     json children = json::array();
@@ -88,10 +91,18 @@ json ExpandLevelMap(const LevelMap& map) {
     if (map.endLift)
         children.push_back({{"name", "Env_End"}, {"template", "Lifts/EndLift"}, {"position", Vec(map.EndLiftCentre())}});
 
+    // The guide's words hang over the way out of the start lift, turned to the camera's own
+    // pitch so that they face the player squarely above the walls.
     for (const MapHint& hint : map.hints)
         children.push_back({{"name", hint.name},
                             {"active", hint.shown},
-                            {"components", json::array({{{"type", "GuideHint"}, {"text", hint.text}}})}});
+                            {"position", Vec(kHintPlace)},
+                            {"rotation", Vec(glm::vec3(35, 0, 0))},
+                            {"components", json::array({{{"type", "GuideHint"}, {"text", hint.text}},
+                                                        {{"type", "TextMesh"},
+                                                         {"text", hint.text},
+                                                         {"size", kHintLineHeight},
+                                                         {"color", {1.0, 1.0, 1.0, 1.0}}}})}});
 
     return {{"name", map.name}, {"children", std::move(children)}};
 }

@@ -84,6 +84,8 @@ TEST(LevelMapTemplate, TheTreeHasItsGroupsLiftsAndHints) {
     EXPECT_EQ(Child(t, "02")["active"], false);
     EXPECT_EQ(Child(t, "02")["components"][0]["type"], "GuideHint");
     EXPECT_EQ(Child(t, "02")["components"][0]["text"], "松开手指，士兵自动射击");
+    EXPECT_EQ(Child(t, "02")["components"][1]["type"], "TextMesh") << "the words are drawn as well as kept";
+    EXPECT_EQ(Child(t, "02")["components"][1]["text"], "松开手指，士兵自动射击");
 }
 
 TEST(LevelMapTemplate, FloorsMergeAndEveryPieceIsOnItsLayer) {
