@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
@@ -22,16 +24,11 @@ namespace {
 class EffectRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         engine::WorldSettings settings;
         settings.contentRoot = STILLFIRE_CONTENT_DIR;
         world = std::make_unique<engine::World>(settings);
-        auto made = engine::Renderer::Create(*world, window->isGles());
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
-        renderer->SetViewport(window->drawableSize());
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
         engine::GameObject& camera = world->CreateObject("Camera");
         camera.SetTag("MainCamera");
         camera.transform().SetPosition({0, 0, -5});  // looking along +z at the origin

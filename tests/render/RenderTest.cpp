@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/physics/Layers.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -16,15 +18,10 @@ namespace {
 class RenderTest : public testing_support::MainSceneFixture {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         MainSceneFixture::SetUp();
         if (HasFatalFailure()) return;
-        auto made = engine::Renderer::Create(*world, window->isGles());
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
-        renderer->SetViewport(window->drawableSize());
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
     }
     void TearDown() override {
         renderer.reset();  // before the World it is registered with

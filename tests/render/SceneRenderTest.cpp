@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/animation/Tint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
@@ -31,16 +33,11 @@ namespace Layer = engine::Layer;
 class SceneRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         engine::WorldSettings settings;
         settings.contentRoot = STILLFIRE_CONTENT_DIR;
         world = std::make_unique<engine::World>(settings);
-        auto made = engine::Renderer::Create(*world, window->isGles());
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
-        renderer->SetViewport(window->drawableSize());
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
         camera = &world->CreateObject("Camera");
         camera->SetTag("MainCamera");
         LookDownFrom(12.0f);

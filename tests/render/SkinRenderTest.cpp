@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -20,15 +22,10 @@ namespace {
 class SoldierCloseUp : public testing_support::MainSceneFixture {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         MainSceneFixture::SetUp();
         if (HasFatalFailure()) return;
-        auto made = engine::Renderer::Create(*world, window->isGles());
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
-        renderer->SetViewport(window->drawableSize());
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
         Frames(5);
         player = game::GameManager::GetInstance().Player.get();
         ASSERT_NE(player, nullptr);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,18 +26,13 @@ using engine::GameObject;
 class TextRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         world = std::make_unique<engine::World>(
             engine::WorldSettings{STILLFIRE_CONTENT_DIR, STILLFIRE_GENERATED_DIR, 1});
         size = window->drawableSize();
     }
     void MakeRenderer(const engine::RenderSettings& settings = {}) {
-        auto made = engine::Renderer::Create(*world, window->isGles(), settings);
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
-        renderer->SetViewport(size);
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer, settings));
         canvasObject = &world->CreateObject("Canvas");
         canvasObject->AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -54,15 +56,10 @@ std::filesystem::path TestSprites() {
 class UiBatchTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, TestSprites(), 1});
-        auto made = engine::Renderer::Create(*world, window->isGles());
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
         size = window->drawableSize();
-        renderer->SetViewport(size);
         canvasObject = &world->CreateObject("Canvas");
         canvasObject->AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));
     }

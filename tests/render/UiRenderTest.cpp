@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/animation/Tint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -31,14 +33,9 @@ constexpr glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 class FlatSceneTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, GeneratedRoot(), 1});
-        auto made = engine::Renderer::Create(*world, window->isGles());
-        ASSERT_TRUE(made.ok()) << made.error();
-        renderer = std::move(*made);
-        renderer->SetViewport(window->drawableSize());
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
         size = window->drawableSize();
         canvasObject = &world->CreateObject("Canvas");
         canvasObject->AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OffscreenGl.h"
+
 #include "engine/core/Input.h"
 #include "engine/platform/Window.h"
 
@@ -12,9 +14,7 @@ namespace {
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = engine::Window::Open({});
-        ASSERT_TRUE(opened.ok()) << opened.error();
-        window = std::move(*opened);
+        ASSERT_TRUE(render_test::OpenWindow(window));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void PushMouseButton(Uint32 type, Uint32 which, int x, int y) {
