@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OffscreenGl.h"
+#include "CanvasScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,24 +23,10 @@ namespace {
 
 using engine::GameObject;
 
-class TextRenderTest : public testing::Test {
+class TextRenderTest : public render_test::CanvasScene {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(render_test::OpenWindow(window));
-        world = std::make_unique<engine::World>(
-            engine::WorldSettings{STILLFIRE_CONTENT_DIR, STILLFIRE_GENERATED_DIR, 1});
-        size = window->drawableSize();
-    }
-    void MakeRenderer(const engine::RenderSettings& settings = {}) {
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer, settings));
-        canvasObject = &world->CreateObject("Canvas");
-        canvasObject->AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));
-    }
-    void TearDown() override {
-        renderer.reset();
-        world.reset();
-        window.reset();
-    }
+    void SetUp() override { OpenWorld(STILLFIRE_GENERATED_DIR); }
+    void MakeRenderer(const engine::RenderSettings& settings = {}) { AttachCanvas(settings); }
     // A white text in a rectangle of the canvas (lower left `at`, canvas units).
     engine::Text& AddText(std::string value, glm::vec2 at, glm::vec2 extent, engine::TextAlignment alignment) {
         GameObject& o = world->CreateObject("Label", canvasObject);
@@ -54,10 +40,6 @@ protected:
         t.alignment = alignment;
         return t;
     }
-    void Draw() {
-        renderer->Render(*world);
-        renderer->ReadPixels(pixels);
-    }
     // Bright pixels (the text is white on the dark background) in a screen rectangle, origin
     // bottom left.
     int BrightIn(glm::ivec2 lo, glm::ivec2 hi) const {
@@ -70,12 +52,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::Renderer> renderer;
-    GameObject* canvasObject = nullptr;
-    std::vector<uint8_t> pixels;
-    glm::ivec2 size{0};
 };
 
 TEST_F(TextRenderTest, ChineseTextFillsItsRectangleInItsAlignmentAndNothingOutside) {

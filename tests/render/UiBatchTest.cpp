@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OffscreenGl.h"
+#include "CanvasScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -53,20 +53,12 @@ std::filesystem::path TestSprites() {
     return root;
 }
 
-class UiBatchTest : public testing::Test {
+class UiBatchTest : public render_test::CanvasScene {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(render_test::OpenWindow(window));
-        world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, TestSprites(), 1});
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        size = window->drawableSize();
-        canvasObject = &world->CreateObject("Canvas");
-        canvasObject->AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));
-    }
-    void TearDown() override {
-        renderer.reset();
-        world.reset();
-        window.reset();
+        OpenWorld(TestSprites());
+        if (HasFatalFailure()) return;
+        AttachCanvas();
     }
     // Lower left `at` and `extent` in canvas units (the canvas is 1080 wide: two units a pixel).
     GameObject& Element(const char* name, glm::vec2 at, glm::vec2 extent) {
@@ -83,31 +75,7 @@ protected:
         image.color = color;
         return image;
     }
-    void Draw() {
-        renderer->Render(*world);
-        renderer->ReadPixels(pixels);
-    }
-    glm::ivec3 PixelAt(int x, int y) const {  // origin bottom left
-        const size_t i = (size_t(size.y - 1 - y) * size_t(size.x) + size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    static bool Near(glm::ivec3 a, glm::vec4 b, int tolerance = 3) {
-        const glm::ivec3 e(glm::round(glm::vec3(b) * 255.0f));
-        return glm::all(glm::lessThanEqual(glm::abs(a - e), glm::ivec3(tolerance)));
-    }
-    int CountNear(glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color, int tolerance = 3) const {
-        int n = 0;
-        for (int y = lo.y; y < hi.y; ++y)
-            for (int x = lo.x; x < hi.x; ++x) n += Near(PixelAt(x, y), color, tolerance);
-        return n;
-    }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::Renderer> renderer;
-    GameObject* canvasObject = nullptr;
-    std::vector<uint8_t> pixels;
-    glm::ivec2 size{0};
 };
 
 TEST_F(UiBatchTest, SixtyImagesAndSixtyTextsAlternatingDrawInAFewCallsInHierarchyOrder) {

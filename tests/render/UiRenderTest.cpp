@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OffscreenGl.h"
+#include "CanvasScene.h"
 
 #include "engine/animation/Tint.h"
 #include "engine/core/GameObject.h"
@@ -30,20 +30,12 @@ using engine::Image;
 
 constexpr glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
-class FlatSceneTest : public testing::Test {
+class FlatSceneTest : public render_test::CanvasScene {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(render_test::OpenWindow(window));
-        world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, GeneratedRoot(), 1});
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        size = window->drawableSize();
-        canvasObject = &world->CreateObject("Canvas");
-        canvasObject->AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));
-    }
-    void TearDown() override {
-        renderer.reset();
-        world.reset();
-        window.reset();
+        OpenWorld(GeneratedRoot());
+        if (HasFatalFailure()) return;
+        AttachCanvas();
     }
     virtual std::filesystem::path GeneratedRoot() { return STILLFIRE_GENERATED_DIR; }
     // An image centred at `centre` (canvas units) of `extent`, plain colour unless a sprite is named.
@@ -57,37 +49,12 @@ protected:
         image.color = color;
         return image;
     }
-    void Draw() {
-        renderer->Render(*world);
-        renderer->ReadPixels(pixels);
-    }
-    // Screen pixels with the origin bottom left, as the interface places them.
-    glm::ivec3 PixelAt(int x, int y) const {
-        const size_t i = (size_t(size.y - 1 - y) * size_t(size.x) + size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
     glm::ivec3 CanvasPixel(glm::vec2 canvas) const {
         const glm::vec2 s = canvas * (float(size.x) / 1080.0f);
         return PixelAt(int(s.x), int(s.y));
     }
-    static bool Near(glm::ivec3 a, glm::vec4 b) {
-        const glm::ivec3 e(glm::round(glm::vec3(b) * 255.0f));
-        return glm::all(glm::lessThanEqual(glm::abs(a - e), glm::ivec3(3)));
-    }
-    // How many pixels of a screen rectangle are (about) this colour.
-    int CountInScreenRect(glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color) const {
-        int n = 0;
-        for (int y = lo.y; y < hi.y; ++y)
-            for (int x = lo.x; x < hi.x; ++x) n += Near(PixelAt(x, y), color);
-        return n;
-    }
+    int CountInScreenRect(glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color) const { return CountNear(lo, hi, color); }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::Renderer> renderer;
-    GameObject* canvasObject = nullptr;
-    std::vector<uint8_t> pixels;
-    glm::ivec2 size{0};
 };
 
 TEST_F(FlatSceneTest, ImageCoversItsRectangleInItsColourAndNothingElse) {
