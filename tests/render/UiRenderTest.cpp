@@ -54,7 +54,6 @@ protected:
         return PixelAt(int(s.x), int(s.y));
     }
     int CountInScreenRect(glm::ivec2 lo, glm::ivec2 hi, glm::vec4 color) const { return CountNear(lo, hi, color); }
-
 };
 
 TEST_F(FlatSceneTest, ImageCoversItsRectangleInItsColourAndNothingElse) {
