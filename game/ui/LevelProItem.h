@@ -2,19 +2,22 @@
 // One point of a level progress bar (start, game and fail screens): its face is the Image of
 // its own object, `quan` is the ring around the current point, `miniIcon` marks a special
 // mini level.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class Animator;
+class Image;
 }
 
 namespace game {
 
 class LevelProItem : public engine::Component {
 public:
-    engine::ObjectRef quan;
-    engine::ObjectRef miniIcon;
+    engine::ComponentRef<engine::Image> quan;
+    engine::ComponentRef<engine::Image> miniIcon;
     engine::Animator* anim = nullptr;  // of its own object, taken before the first frame
 
     // A special mini level shows the icon levelTipIcon[IconIndex]; any other hides it.
