@@ -218,12 +218,15 @@ engine::Sequence GameUIManager::CreateLevelMsg() {
     ResumeLevelMsg();
     // PENDING: Init(true, entry) / Init(false, 0) on each point from the level record's MiniLevel
     // entries, once the progress points exist.
+    const int count = static_cast<int>(MapManager::GetInstance().LevelRecord(GameManager::levelNum).MiniLevel.size());
+    // The bar is laid out for the longest level; a shorter one shows only its own points.
+    if (engine::GameObject* points = levelPoints.get())
+        for (size_t i = 0; i < points->childCount(); ++i) points->child(i)->SetActive(static_cast<int>(i) < count);
     co_await engine::WaitFrames(1);
     engine::GameObject* points = levelPoints.get();
     if (!points) co_return;
     const UIManager& ui = UIManager::GetInstance();
     const int mini = GameData::GetInstance().MiniLevelNum();
-    const int count = static_cast<int>(MapManager::GetInstance().LevelRecord(GameManager::levelNum).MiniLevel.size());
     for (size_t i = 0; i < points->childCount(); ++i) {
         const int index = static_cast<int>(i);
         size_t face = 2;  // ahead

@@ -89,6 +89,10 @@ TEST_F(GameScreen, TheSecondMiniLevelShowsZoneTextPictureAndPointsPassedAndCurre
     EXPECT_TRUE(Part("LevelGroup/LevelLines/Line0").activeSelf());
     EXPECT_FALSE(Part("LevelGroup/LevelLines/Line1").activeSelf());
     EXPECT_FALSE(Part("BossMsg").activeSelf());
+    // A point for each mini level of the level, no more.
+    engine::GameObject& points = Part("LevelGroup/LevelPoints");
+    for (size_t i = 0; i < points.childCount(); ++i)
+        EXPECT_EQ(points.child(i)->activeSelf(), static_cast<int>(i) < MiniLevelCount()) << i;
 }
 
 TEST_F(GameScreen, TheLastMiniLevelShowsTheBossBannerFull) {
