@@ -17,6 +17,8 @@
 #include "game/player/MoveController.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/sdk/QuillSdkExtension.h"
+#include "game/ui/LevelProItem.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -209,37 +211,44 @@ void GameUIManager::SetUpBossBanner() {
 void GameUIManager::CreateLevel() { StartSequence(CreateLevelMsg()); }
 
 void GameUIManager::ResumeLevelMsg() {
-    // PENDING: Default() on every LevelProItem under levelPoints, once the progress points exist.
+    if (engine::GameObject* points = levelPoints.get())
+        for (int i = 0; i < LevelPointCount(*points); ++i)
+            if (LevelProItem* point = LevelPointAt(*points, i)) point->Default();
     for (engine::ObjectRef& line : levelProLine)
         if (engine::GameObject* segment = line.get()) segment->SetActive(false);
 }
 
 engine::Sequence GameUIManager::CreateLevelMsg() {
-    ResumeLevelMsg();
-    // PENDING: Init(true, entry) / Init(false, 0) on each point from the level record's MiniLevel
-    // entries, once the progress points exist.
     const int count = static_cast<int>(MapManager::GetInstance().LevelRecord(GameManager::levelNum).MiniLevel.size());
-    // The bar is laid out for the longest level; a shorter one shows only its own points.
-    if (engine::GameObject* points = levelPoints.get())
+    if (engine::GameObject* points = levelPoints.get()) {
+        ResetLevelPoints(*points, levelProLine, GameManager::levelNum);
+        // The bar is laid out for the longest level; a shorter one shows only its own points.
         for (size_t i = 0; i < points->childCount(); ++i) points->child(i)->SetActive(static_cast<int>(i) < count);
+    }
     co_await engine::WaitFrames(1);
     engine::GameObject* points = levelPoints.get();
     if (!points) co_return;
-    const UIManager& ui = UIManager::GetInstance();
+    const std::vector<std::string>& faces = UIManager::GetInstance().levelProImgs;
+    auto face = [&](size_t index) -> const std::string& {
+        static const std::string none;
+        return index < faces.size() ? faces[index] : none;
+    };
     const int mini = GameData::GetInstance().MiniLevelNum();
-    for (size_t i = 0; i < points->childCount(); ++i) {
-        const int index = static_cast<int>(i);
-        size_t face = 2;  // ahead
-        if (index < mini) {
-            face = 0;  // passed
-            if (i < levelProLine.size())
-                if (engine::GameObject* segment = levelProLine[i].get()) segment->SetActive(true);
-        } else if (mini < count && index == mini) {
-            face = 1;  // current
+    for (int i = 0; i < LevelPointCount(*points); ++i) {
+        LevelProItem* point = LevelPointAt(*points, i);
+        if (!point) continue;
+        if (i < mini) {  // passed
+            point->Default();
+            point->SetFace(face(0));
+            if (i < static_cast<int>(levelProLine.size()))
+                if (engine::GameObject* segment = levelProLine[static_cast<size_t>(i)].get()) segment->SetActive(true);
+        } else if (mini < count && i == mini) {  // current
+            point->Complete();
+            point->SetFace(face(1));
+        } else {  // ahead
+            point->Default();
+            point->SetFace(face(2));
         }
-        // PENDING: Default() / Complete() on the point, once the progress points exist.
-        if (face < ui.levelProImgs.size())
-            if (auto* image = points->child(i)->GetComponent<engine::Image>()) image->sprite = ui.levelProImgs[face];
     }
 }
 

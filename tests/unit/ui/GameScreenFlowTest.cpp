@@ -92,6 +92,10 @@ TEST_F(GameScreen, TheSecondMiniLevelShowsZoneTextPictureAndPointsPassedAndCurre
     EXPECT_EQ(Sprite("LevelGroup/LevelPoints/Point0"), faces[0]);
     EXPECT_EQ(Sprite("LevelGroup/LevelPoints/Point1"), faces[1]);
     EXPECT_EQ(Sprite("LevelGroup/LevelPoints/Point2"), faces[2]);
+    // The current point wears its ring; the others do not.
+    EXPECT_FALSE(Part("LevelGroup/LevelPoints/Point0/Quan").activeSelf());
+    EXPECT_TRUE(Part("LevelGroup/LevelPoints/Point1/Quan").activeSelf());
+    EXPECT_FALSE(Part("LevelGroup/LevelPoints/Point2/Quan").activeSelf());
     EXPECT_TRUE(Part("LevelGroup/LevelLines/Line0").activeSelf());
     EXPECT_FALSE(Part("LevelGroup/LevelLines/Line1").activeSelf());
     EXPECT_FALSE(Part("BossMsg").activeSelf());
