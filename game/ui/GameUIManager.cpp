@@ -17,6 +17,7 @@
 #include "game/player/MoveController.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/sdk/QuillSdkExtension.h"
+#include "game/ui/GunItem.h"
 #include "game/ui/LevelProItem.h"
 #include "game/ui/LevelProgressBar.h"
 #include "game/ui/UIManager.h"
@@ -149,16 +150,32 @@ void GameUIManager::OnShow() {
                        std::to_string(data.LevelNum()) + "/" + std::to_string(data.MiniLevelNum()));
 }
 
+GunItem* GameUIManager::Slot(int index) const {
+    engine::GameObject* group = GunGroup.get();
+    if (!group || index < 0 || index >= static_cast<int>(group->childCount())) return nullptr;
+    return group->child(static_cast<size_t>(index))->GetComponent<GunItem>();
+}
+
 void GameUIManager::SetUpSlots() {
-    // PENDING: each slot of GunGroup gets Init(name), and the gun in hand's slot Using(), once the
-    // gun slots exist. Until then the gun in hand is refilled and its reload ended here, as its
-    // slot's Init will do.
-    const auto names = GameData::GetInstance().GetUseGunIndex();
-    const std::string& inHand = GameData::GetInstance().UseGunName();
-    for (int i = 0; i < static_cast<int>(names.size()); ++i)
-        if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == inHand) gunUseItemIndex = i;
     reloadLeft_ = 0;
-    if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
+    GameData& data = GameData::GetInstance();
+    const auto names = data.GetUseGunIndex();
+    bool anySlot = false;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const std::string& name = names[static_cast<size_t>(i)];
+        GunItem* slot = Slot(i);
+        if (slot) {
+            anySlot = true;
+            slot->Init(name);
+        }
+        if (name == data.UseGunName()) {
+            if (slot) slot->Using();
+            gunUseItemIndex = i;
+        }
+    }
+    // Without slots nobody else refills the gun in hand on a showing.
+    if (!anySlot)
+        if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
 }
 
 void GameUIManager::SetUpLeader() {
@@ -264,12 +281,29 @@ void GameUIManager::OnFrame() {
     if (engine::GameObject* group = levelGroup.get()) group->SetActive(false);
 }
 
-void GameUIManager::SetGunMsg(int, bool bulletReload) {
-    // PENDING: the slot in hand shows the count (ChangeUseMsg), and a reload takes the next usable
-    // slot into hand (SetUse, sound "ChangeGun"), once the gun slots exist. Until then the reload
-    // of the gun in hand is counted here, on the step clock, as its slot will count it.
+void GameUIManager::SetGunMsg(int bulletnum, bool bulletReload) {
+    GunItem* inHand = Slot(gunUseItemIndex);
+    if (!inHand) {
+        // A screen without gun slots (a bare scene): the reload of the gun in hand is counted
+        // here, on the step clock, as its slot would count it.
+        if (!bulletReload) return;
+        if (MoveController* move = GameManager::PlayerController()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
+        return;
+    }
+    inHand->ChangeUseMsg(bulletnum, bulletReload);
     if (!bulletReload) return;
-    if (MoveController* move = GameManager::PlayerController()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
+    // The gun in hand started reloading: the next slot with a loaded gun takes over, looking
+    // round the group from the slot after it.
+    engine::GameObject* group = GunGroup.get();
+    const int count = group ? static_cast<int>(group->childCount()) : 0;
+    for (int step = 1; step <= 3 && step < count; ++step) {
+        const int index = (gunUseItemIndex + step) % count;
+        GunItem* slot = Slot(index);
+        if (!slot || slot->ReturnReload() || slot->HasGunMsg()) continue;
+        slot->SetUse(index);
+        SoundManager::GetInstance().PlaySound(SoundType::ChangeGun, 1.0f);
+        return;
+    }
 }
 
 void GameUIManager::OnStep() {
@@ -281,7 +315,7 @@ void GameUIManager::OnStep() {
 }
 
 void GameUIManager::ChangeGun() {
-    // PENDING: ReDefault() on the slot gunUseItemIndex, once the gun slots exist.
+    if (GunItem* slot = Slot(gunUseItemIndex)) slot->ReDefault();
 }
 
 void GameUIManager::ChangeBossState(float Hp, float BeforeHp) {
