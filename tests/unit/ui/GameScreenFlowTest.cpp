@@ -223,6 +223,12 @@ TEST_F(GameScreen, ArrowKeysHoldTheJoystickFromItsRestPointTowardTheKeys) {
     EXPECT_FALSE(Part("JoystickBase").activeSelf());
     EXPECT_EQ(Part("JoystickBase/JoystickKnob").GetComponent<engine::RectTransform>()->anchoredPosition,
               glm::vec2(0, -570));
+
+    // The pause panel covers the joystick for the keys too.
+    Part("PauseBtn").GetComponent<engine::Button>()->Click();
+    world->input().PressKey(engine::Key::Left);
+    Frames(2);
+    EXPECT_FALSE(move->move);
 }
 
 // The game screen with the scripted Android host behind the facade.
