@@ -20,6 +20,8 @@ void TouchMove::OnPointerDown(const engine::PointerEvent&) {
 
 void TouchMove::OnPointerUp(const engine::PointerEvent&) {
     if (MoveController* move = GameManager::PlayerController()) move->SetMouseUpMeg();
+    // The knob sits on the canvas by its anchored place, which the character's release leaves.
+    if (GameUIManager* screen = GameUIManager::instance) screen->ResetBan();
 }
 
 }  // namespace game

@@ -1,44 +1,98 @@
 #pragma once
 // The game screen, the heads-up display over a running mini level: the joystick graphics, the
-// gun slots' messages, the boss banner, money and diamonds.
+// gun slots, the guide hand, the level display, the boss banner, money and diamonds, and the
+// pause button.
+#include <string>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 
 namespace game {
+
+class GunItem;
 
 class GameUIManager : public engine::Component {
 public:
     static GameUIManager* instance;
+    // The registered screen, or a bare one made and registered when there is none.
+    static GameUIManager& GetInstance();
 
-    // PENDING: the screen's layout (the knob, the base, the slots, the banner, the texts) is
-    // built with the screens issue; until then these are unset and only the logic below runs.
-    engine::ObjectRef joystickArea;  // the knob; anchored at (0, -570) at rest
-    engine::ObjectRef joystickBan;   // the base, shown while the joystick is held
+    engine::ObjectRef joystickArea;  // the knob, a child of the base; anchored at (0, -570) at rest
+    engine::ObjectRef joystickBan;   // the base, shown only while the joystick is held
+    engine::ObjectRef bossMsg;       // boss banner: "Pro1" trailing bar, "Pro2" current bar, "BossMsgIcon"
+    engine::ObjectRef goldNum;       // money text
+    engine::ObjectRef diamondNum;    // diamonds text
+    engine::ObjectRef GunGroup;      // child i is gun slot i
+    engine::ObjectRef leader;        // the guide hand (an Image, with a child "Finger")
     bool leaderHide = false;         // the guide hand fades (the first touch of the joystick)
+    int gunUseItemIndex = 0;         // the slot holding the gun in hand
+    engine::ObjectRef levelImg;      // picture of the current level
+    engine::ObjectRef levelGroup;    // the level display
+    engine::ObjectRef levelPoints;   // progress bar: child i is the point of mini level i
+    engine::ObjectRef levelNumText;  // zone text
+    engine::ObjectRef levelProLight; // highlight of the level display
+    std::vector<engine::ObjectRef> levelProLine;  // segment i shows once mini level i is passed
     // The drawable's size in pixels, set by the program from its window.
     glm::vec2 screenSize{1080.0f, 1920.0f};
 
+    // Where the knob rests, from the canvas centre, in canvas units.
+    static constexpr glm::vec2 kKnobRest{0.0f, -570.0f};
+    // How far the knob may leave the base's centre, in canvas units.
+    static constexpr float kKnobRadius = 60.0f;
+
+    // "第 z 区（k/4）" for the saved level count: levels come in zones of four.
+    static std::string ZoneText(int LevelNum);
+
     // Shows the saved money and diamonds.
     void ShowMoney();
-    // The joystick graphics for a press at `mousePos` with the finger at `mousemovePos`.
+    // The joystick graphics for a press at `mousePos` with the finger at `mousemovePos`, both in
+    // screen pixels: converted with the canvas scale, so the base sits under the finger at any
+    // window size.
     void ChangeBan(const glm::vec2& mousePos, const glm::vec2& mousemovePos);
-    // The magazine count and the reload flag of the gun in hand.
+    // The joystick graphics at rest: knob at its rest point, base hidden.
+    void ResetBan();
+    // The rest point of the knob in screen pixels (where a keyboard press starts).
+    glm::vec2 JoystickRestScreenPoint() const;
+    // The magazine count and the reload flag of the gun in hand; a reload takes the next usable
+    // gun into hand.
     void SetGunMsg(int bulletnum, bool bulletReload);
+    // The slot in hand goes back to its idle look (another slot takes over).
+    void ChangeGun();
     // The boss banner's bars, as fractions of the boss's maximum.
     void ChangeBossState(float Hp, float BeforeHp);
+    // The pause button.
+    void Pause();
+    void CreateLevel();
+    void ResumeLevelMsg();
 
-    float reloadLeft() const { return reloadLeft_; }
+    float alpha() const { return alpha_; }
+    bool leaderClose() const { return leaderClose_; }
+    // The GunItem of slot `index` of GunGroup, or nullptr.
+    GunItem* Slot(int index) const;
 
 protected:
     void OnCreate() override;
     void OnShow() override;
+    void OnFrame() override;
     void OnStep() override;
     void OnDestroyed() override;
 
 private:
-    float reloadLeft_ = 0;  // seconds of the reload of the gun in hand still to run
+    void SetUpSlots();
+    void SetUpLeader();
+    void SetUpLevelDisplay();
+    void SetUpBossBanner();
+    void SetLeaderAlpha(float a);
+    float CanvasScale() const;
+    engine::Sequence CreateLevelMsg();
+
+    bool leaderClose_ = false;
+    float alpha_ = 1.0f;
+    float reloadLeft_ = 0;  // a reload counted here when the screen has no slots
 };
 
 }  // namespace game
