@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoad.h"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -31,14 +32,18 @@ void SceneLoad::AddPiece(float weight, Piece piece) {
 void SceneLoad::Advance() {
     if (done_ || failed()) return;
     if (next_ < pieces_.size()) {
-        Weighted& piece = pieces_[next_];
-        Status status = piece.run();
-        if (!status.ok()) {
-            Fail(status.error());
-            return;
-        }
-        doneWeight_ += piece.weight;
-        ++next_;
+        const auto start = std::chrono::steady_clock::now();
+        do {
+            Weighted& piece = pieces_[next_];
+            Status status = piece.run();
+            if (!status.ok()) {
+                Fail(status.error());
+                return;
+            }
+            doneWeight_ += piece.weight;
+            ++next_;
+        } while (next_ < pieces_.size() &&
+                 std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() < frameBudgetSeconds);
         return;
     }
     if (!allowSceneActivation) return;

@@ -30,8 +30,12 @@ public:
     void AddPiece(float weight, Piece piece);
 
     bool allowSceneActivation = true;
+    // Pieces run in one Advance while they have taken less than this much time (at least one
+    // runs): a frame of the loading screen stays short, yet a long list of small pieces is not
+    // stretched over as many frames. 0 runs one piece per Advance.
+    float frameBudgetSeconds = 0;
 
-    // Runs the next piece, or activates the scene once all have run and activation is allowed.
+    // Runs the next pieces within the frame budget, or activates the scene once all have run and activation is allowed.
     // Nothing once done or failed.
     void Advance();
 

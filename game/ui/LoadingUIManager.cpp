@@ -21,7 +21,8 @@ namespace game {
 
 namespace {
 const bool registered =
-    engine::RegisterComponent<LoadingUIManager>("LoadingUIManager").Field("pro", &LoadingUIManager::pro);
+    engine::RegisterComponent<LoadingUIManager>("LoadingUIManager").Field("pro", &LoadingUIManager::pro)
+                              .Field("loadFrameBudget", &LoadingUIManager::loadFrameBudget);
 
 constexpr const char* kMainScene = "Main";
 // The bar starts here: the scene load fills the band above it.
@@ -92,6 +93,7 @@ engine::Sequence LoadingUIManager::LoadingScene() {
     SetFill(kStartFill);
     load_ = std::make_unique<engine::SceneLoad>(world(), kMainScene);
     load_->allowSceneActivation = false;
+    load_->frameBudgetSeconds = loadFrameBudget;
     AddWarmUps(*load_);
     for (;;) {
         load_->Advance();

@@ -13,6 +13,8 @@ namespace game {
 class LoadingUIManager : public engine::Component {
 public:
     engine::ObjectRef pro;  // the bar: an Image whose fill amount is the progress (0 empty, 1 full)
+    // Load work per frame, in seconds: most of a frame, so the bar still moves at 60 Hz.
+    float loadFrameBudget = 0.012f;
 
     // The load under way, null before the first frame.
     const engine::SceneLoad* load() const { return load_.get(); }

@@ -49,6 +49,7 @@ protected:
 TEST_F(LoadingScreen, TheBarRisesFromATenthToFullThenTheMainSceneReplacesTheLoadingScene) {
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(game::UIManager::instance, nullptr);
+    Screen()->loadFrameBudget = 0;  // a piece a frame, so each step of the bar shows
     std::vector<float> fills;
     for (int frame = 0; frame < 120 && Screen(); ++frame) {
         world->Frame(kFrame);
