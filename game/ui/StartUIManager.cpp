@@ -1,5 +1,6 @@
 #include "game/ui/StartUIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -12,9 +13,12 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/LevelProItem.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -108,26 +112,29 @@ void StartUIManager::ShowLevel() {
 void StartUIManager::CreateLevel() { StartSequence(CreateLevelMsg()); }
 
 void StartUIManager::ResumeLevelMsg() {
-    // PENDING: Default() on every LevelProItem under levelPoints, once the progress points exist.
-    // Until then each point shows the face of a mini level ahead.
     engine::GameObject* points = levelPoints.get();
-    const UIManager& ui = UIManager::GetInstance();
-    if (!points || ui.levelProImgs.size() < 3) return;
-    for (size_t i = 0; i < points->childCount(); ++i)
-        if (auto* image = points->child(i)->GetComponent<engine::Image>()) image->sprite = ui.levelProImgs[2];
+    if (!points) return;
+    for (int i = 0; i < LevelPointCount(*points); ++i)
+        if (LevelProItem* point = LevelPointAt(*points, i)) point->Default();
 }
 
 engine::Sequence StartUIManager::CreateLevelMsg() {
-    // PENDING: the shared progress-bar filling (Init of each point from the record "Level" +
-    // GameManager::levelNum) once the progress points exist. The screen is always shown before
-    // the level's first mini level, so its last step completes point 0 only: until then point 0
-    // takes the current face here.
-    ResumeLevelMsg();
-    co_await engine::WaitFrames(1);
     engine::GameObject* points = levelPoints.get();
+    if (!points) co_return;
+    ResetLevelPoints(*points, {}, GameManager::levelNum);
+    co_await engine::WaitFrames(1);
+    // The screen is always shown before the level's first mini level: point 0 is the current
+    // one, the others of the level are still ahead.
     const UIManager& ui = UIManager::GetInstance();
-    if (!points || points->childCount() == 0 || ui.levelProImgs.size() < 2) co_return;
-    if (auto* image = points->child(0)->GetComponent<engine::Image>()) image->sprite = ui.levelProImgs[1];
+    const int count = std::min(LevelPointCount(*points),
+                               static_cast<int>(MapManager::GetInstance().LevelRecord(GameManager::levelNum).MiniLevel.size()));
+    for (int i = 0; i < count; ++i) {
+        LevelProItem* point = LevelPointAt(*points, i);
+        if (!point) continue;
+        const size_t face = i == 0 ? 1 : 2;
+        if (face < ui.levelProImgs.size()) point->SetFace(ui.levelProImgs[face]);
+    }
+    if (LevelProItem* first = LevelPointAt(*points, 0)) first->Complete();
 }
 
 void StartUIManager::GameStart() {
@@ -168,14 +175,12 @@ void StartUIManager::SetSound() {
 }
 
 void StartUIManager::OpenSkinUI() {
-    // PENDING: UIManager.OpenSkinView, once the skins screen exists; until then the press only
-    // clicks, as closing that screen straight away would leave the start screen as it is.
+    UIManager::GetInstance().OpenSkinView();
     ClickSound();
 }
 
 void StartUIManager::OpenWeaponUI() {
-    // PENDING: UIManager.OpenWeaponView, once the weapons screen exists; until then the press
-    // only clicks, as closing that screen straight away would leave the start screen as it is.
+    UIManager::GetInstance().OpenWeaponView();
     ClickSound();
 }
 

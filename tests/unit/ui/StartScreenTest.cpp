@@ -14,6 +14,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/level/MapManager.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
 #include "unit/level/MainSceneFixture.h"
@@ -71,6 +73,7 @@ TEST_F(StartScreen, ShowsZoneAndPlaceOfTheSavedLevelWithItsPictureAndMoney) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNum);
         data.SetLevelNum(c.levelNum);
+        GameManager::GetInstance().SumLevelNum();
         Reshow();
         EXPECT_TRUE(Part("LevelNumText").activeSelf());
         EXPECT_TRUE(Part("LevelGroup").activeSelf());
@@ -78,6 +81,14 @@ TEST_F(StartScreen, ShowsZoneAndPlaceOfTheSavedLevelWithItsPictureAndMoney) {
         EXPECT_EQ(Part("LevelGroup/LevelImg").GetComponent<engine::Image>()->sprite,
                   pictures[static_cast<size_t>((c.levelNum - 1) % static_cast<int>(pictures.size()))]);
         EXPECT_TRUE(Part("LevelGroup/LevelProLight").GetComponent<engine::Animator>()->IsInState("LevelProLight"));
+        // The bar marks the special mini levels of the folded level's record (17 reads level 1).
+        const auto& kinds = game::MapManager::GetInstance().LevelRecord(game::FoldLevelNum(c.levelNum)).MiniLevel;
+        engine::GameObject& points = Part("LevelGroup/LevelPoints");
+        ASSERT_GE(points.childCount(), kinds.size());
+        for (size_t i = 0; i < kinds.size(); ++i)
+            EXPECT_EQ(points.child(i)->Find("MiniIcon")->activeSelf(), kinds[i] < 2) << "point " << i;
+        EXPECT_TRUE(points.child(0)->Find("Quan")->activeSelf());
+        EXPECT_FALSE(points.child(1)->Find("Quan")->activeSelf());
     }
     EXPECT_EQ(TextOf("Money/GoldNum"), "1234");
     EXPECT_EQ(TextOf("Diamonds/DiamondNum"), "56");
