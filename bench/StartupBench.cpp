@@ -1,0 +1,64 @@
+// From nothing to the first drawn frame of the start screen, as the program starts: the
+// offscreen window and its GL context, the save, the World with the game's modules, the
+// renderer, the main scene (tables, templates, the first mini level and its navmesh) and one
+// frame rendered and finished. Every iteration starts cold in-process (the files are in the
+// page cache, as on a second launch).
+//   stillfire_bench --benchmark_filter=Startup
+// Budget: under 0.5 s to an interactive start screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlFunctions.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameData.h"
+#include "game/core/GameWorld.h"
+
+namespace {
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        auto window = engine::Window::Open({});
+        if (!window) {
+            state.SkipWithError(window.error().c_str());
+            return;
+        }
+        auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+        engine::WorldSettings settings;
+        settings.contentRoot = STILLFIRE_CONTENT_DIR;
+        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+        {
+            engine::World world(settings);
+            game::GameWorld modules(world);
+            world.SetStore(store.get());
+            game::GameData::ResetInstance();
+            auto renderer = engine::Renderer::Create(world, (*window)->isGles());
+            if (!renderer) {
+                state.SkipWithError(renderer.error().c_str());
+                return;
+            }
+            (*renderer)->SetViewport((*window)->drawableSize());
+            if (!world.LoadScene("Main")) {
+                state.SkipWithError("the main scene does not load");
+                return;
+            }
+            world.Frame(1.0f / 60);
+            engine::gl::Finish();
+            state.PauseTiming();  // tearing down is not part of starting
+            renderer->reset();
+        }
+        game::GameData::ResetInstance();
+        store.reset();
+        window->reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
