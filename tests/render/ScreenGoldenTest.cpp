@@ -1,0 +1,94 @@
+// The screens drawn over the main scene as a player sees them, compared with golden pictures:
+// the start screen, the game screen with its HUD, the pause panel, and the success and fail
+// screens. The save stands at level 2 of zone 1 with some money, so every text has something
+// to say.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "OffscreenGl.h"
+#include "engine/render/PngWriter.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/StartUIManager.h"
+#include "game/ui/UIManager.h"
+#include "level/MainSceneFixture.h"
+
+namespace {
+
+class ScreenGolden : public testing_support::MainSceneFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(render_test::OpenWindow(window));
+        MainSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
+        const glm::ivec2 size = window->drawableSize();
+        ui = game::UIManager::instance;
+        ASSERT_NE(ui, nullptr);
+        ui->gameObject().GetComponent<engine::Canvas>()->SetScreenSize(float(size.x), float(size.y));
+    }
+    void TearDown() override {
+        renderer.reset();  // before the World it is registered with
+        MainSceneFixture::TearDown();
+        window.reset();
+    }
+    void PrepareSave(engine::KeyValueStore& save) override {
+        save.SetInt("NewGame", 1);
+        save.SetInt("LevelNum", 2);
+        save.SetInt("Money", 1520);
+        save.SetInt("Diamond", 12);
+        save.SetString("UseGunIndex0", "PistolDefault");  // the pistol in hand, the other slots empty
+        save.SetString("UseGunName", "PistolDefault");
+        save.SetInt("WeaponNum", 1);
+    }
+    void StartLevel() {
+        ASSERT_NE(game::StartUIManager::_instance, nullptr);
+        game::StartUIManager::_instance->GameStart();  // what the start button does
+        Frames(60);
+    }
+    // Frames for the screen's opening animation, then the picture written for the comparison.
+    std::string Shoot(const std::string& name, int frames = 60) {
+        Frames(frames);
+        std::vector<uint8_t> pixels;
+        renderer->ReadPixels(pixels);
+        const glm::ivec2 size = renderer->viewport();
+        const std::string path = std::string(STILLFIRE_RENDER_TEST_OUT) + "/" + name + ".shot.png";
+        EXPECT_TRUE(engine::WritePng(path, size.x, size.y, pixels).ok()) << path;
+        return path;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    game::UIManager* ui = nullptr;
+};
+
+TEST_F(ScreenGolden, TheStartScreen) { EXPECT_TRUE(golden::MatchesGolden("screen_start", Shoot("screen_start"))); }
+
+TEST_F(ScreenGolden, TheGameScreenWithItsHud) {
+    StartLevel();
+    EXPECT_TRUE(golden::MatchesGolden("screen_game", Shoot("screen_game")));
+}
+
+TEST_F(ScreenGolden, ThePausePanel) {
+    StartLevel();
+    ui->OpenPauseView();
+    EXPECT_TRUE(golden::MatchesGolden("screen_pause", Shoot("screen_pause")));
+}
+
+TEST_F(ScreenGolden, TheSuccessScreen) {
+    StartLevel();
+    ui->HideGameView();
+    ui->OpenSuccessView();
+    EXPECT_TRUE(golden::MatchesGolden("screen_success", Shoot("screen_success", 90)));
+}
+
+TEST_F(ScreenGolden, TheFailScreen) {
+    StartLevel();
+    ui->HideGameView();
+    ui->OpenFailView();
+    EXPECT_TRUE(golden::MatchesGolden("screen_fail", Shoot("screen_fail", 90)));
+}
+
+}  // namespace
