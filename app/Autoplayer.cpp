@@ -37,7 +37,14 @@ glm::vec3 Flat(glm::vec3 v) {
 }
 }  // namespace
 
-Autoplayer::Autoplayer(engine::World& world) : world_(world) { corners_.reserve(64); }
+// The buttons a player taps between fights, in order of preference when several are shown.
+const std::vector<std::string> kScreenButtons = {
+    "Canvas/StartUI/StartBtn",
+};
+
+Autoplayer::Autoplayer(engine::World& world) : world_(world), screens_(world, kScreenButtons) {
+    corners_.reserve(64);
+}
 
 void Autoplayer::Press(const glm::vec3& direction) {
     engine::Input& input = world_.input();
@@ -199,6 +206,10 @@ Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
 }
 
 void Autoplayer::BeforeFrame() {
+    if (screens_.BeforeFrame()) {
+        pressed_ = false;  // a screen took the finger: the next drag starts with a fresh press
+        return;
+    }
     glm::vec3 direction(0);
     if (Decide(direction) == Intent::Walk)
         Press(direction);

@@ -3,10 +3,13 @@
 // coins and the open lift are, the floor it can walk on - and acts only through the pointer,
 // as a finger would: it drags the joystick along the navmesh toward the nearest living enemy,
 // lifts the finger to let the soldier fire once one is in range and in sight, steps aside when
-// hit hard, picks up coins and walks into the open end lift. It calls no game operation.
+// hit hard, picks up coins and walks into the open end lift. On the screens between levels it
+// taps their buttons (ScreenButtons). It calls no game operation.
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "app/ScreenButtons.h"
 
 namespace engine {
 class World;
@@ -33,6 +36,7 @@ private:
     void Release();
 
     engine::World& world_;
+    ScreenButtons screens_;
     std::vector<glm::vec3> corners_;  // scratch for path queries
     bool pressed_ = false;
     // Dodging and unsticking: a short walk in a set direction.
