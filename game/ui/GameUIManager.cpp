@@ -17,6 +17,9 @@
 #include "game/player/MoveController.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/sdk/QuillSdkExtension.h"
+#include "game/ui/GunItem.h"
+#include "game/ui/LevelProItem.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -147,16 +150,32 @@ void GameUIManager::OnShow() {
                        std::to_string(data.LevelNum()) + "/" + std::to_string(data.MiniLevelNum()));
 }
 
+GunItem* GameUIManager::Slot(int index) const {
+    engine::GameObject* group = GunGroup.get();
+    if (!group || index < 0 || index >= static_cast<int>(group->childCount())) return nullptr;
+    return group->child(static_cast<size_t>(index))->GetComponent<GunItem>();
+}
+
 void GameUIManager::SetUpSlots() {
-    // PENDING: each slot of GunGroup gets Init(name), and the gun in hand's slot Using(), once the
-    // gun slots exist. Until then the gun in hand is refilled and its reload ended here, as its
-    // slot's Init will do.
-    const auto names = GameData::GetInstance().GetUseGunIndex();
-    const std::string& inHand = GameData::GetInstance().UseGunName();
-    for (int i = 0; i < static_cast<int>(names.size()); ++i)
-        if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == inHand) gunUseItemIndex = i;
     reloadLeft_ = 0;
-    if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
+    GameData& data = GameData::GetInstance();
+    const auto names = data.GetUseGunIndex();
+    bool anySlot = false;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const std::string& name = names[static_cast<size_t>(i)];
+        GunItem* slot = Slot(i);
+        if (slot) {
+            anySlot = true;
+            slot->Init(name);
+        }
+        if (name == data.UseGunName()) {
+            if (slot) slot->Using();
+            gunUseItemIndex = i;
+        }
+    }
+    // Without slots nobody else refills the gun in hand on a showing.
+    if (!anySlot)
+        if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
 }
 
 void GameUIManager::SetUpLeader() {
@@ -209,37 +228,44 @@ void GameUIManager::SetUpBossBanner() {
 void GameUIManager::CreateLevel() { StartSequence(CreateLevelMsg()); }
 
 void GameUIManager::ResumeLevelMsg() {
-    // PENDING: Default() on every LevelProItem under levelPoints, once the progress points exist.
+    if (engine::GameObject* points = levelPoints.get())
+        for (int i = 0; i < LevelPointCount(*points); ++i)
+            if (LevelProItem* point = LevelPointAt(*points, i)) point->Default();
     for (engine::ObjectRef& line : levelProLine)
         if (engine::GameObject* segment = line.get()) segment->SetActive(false);
 }
 
 engine::Sequence GameUIManager::CreateLevelMsg() {
-    ResumeLevelMsg();
-    // PENDING: Init(true, entry) / Init(false, 0) on each point from the level record's MiniLevel
-    // entries, once the progress points exist.
     const int count = static_cast<int>(MapManager::GetInstance().LevelRecord(GameManager::levelNum).MiniLevel.size());
-    // The bar is laid out for the longest level; a shorter one shows only its own points.
-    if (engine::GameObject* points = levelPoints.get())
+    if (engine::GameObject* points = levelPoints.get()) {
+        ResetLevelPoints(*points, levelProLine, GameManager::levelNum);
+        // The bar is laid out for the longest level; a shorter one shows only its own points.
         for (size_t i = 0; i < points->childCount(); ++i) points->child(i)->SetActive(static_cast<int>(i) < count);
+    }
     co_await engine::WaitFrames(1);
     engine::GameObject* points = levelPoints.get();
     if (!points) co_return;
-    const UIManager& ui = UIManager::GetInstance();
+    const std::vector<std::string>& faces = UIManager::GetInstance().levelProImgs;
+    auto face = [&](size_t index) -> const std::string& {
+        static const std::string none;
+        return index < faces.size() ? faces[index] : none;
+    };
     const int mini = GameData::GetInstance().MiniLevelNum();
-    for (size_t i = 0; i < points->childCount(); ++i) {
-        const int index = static_cast<int>(i);
-        size_t face = 2;  // ahead
-        if (index < mini) {
-            face = 0;  // passed
-            if (i < levelProLine.size())
-                if (engine::GameObject* segment = levelProLine[i].get()) segment->SetActive(true);
-        } else if (mini < count && index == mini) {
-            face = 1;  // current
+    for (int i = 0; i < LevelPointCount(*points); ++i) {
+        LevelProItem* point = LevelPointAt(*points, i);
+        if (!point) continue;
+        if (i < mini) {  // passed
+            point->Default();
+            point->SetFace(face(0));
+            if (i < static_cast<int>(levelProLine.size()))
+                if (engine::GameObject* segment = levelProLine[static_cast<size_t>(i)].get()) segment->SetActive(true);
+        } else if (mini < count && i == mini) {  // current
+            point->Complete();
+            point->SetFace(face(1));
+        } else {  // ahead
+            point->Default();
+            point->SetFace(face(2));
         }
-        // PENDING: Default() / Complete() on the point, once the progress points exist.
-        if (face < ui.levelProImgs.size())
-            if (auto* image = points->child(i)->GetComponent<engine::Image>()) image->sprite = ui.levelProImgs[face];
     }
 }
 
@@ -255,12 +281,29 @@ void GameUIManager::OnFrame() {
     if (engine::GameObject* group = levelGroup.get()) group->SetActive(false);
 }
 
-void GameUIManager::SetGunMsg(int, bool bulletReload) {
-    // PENDING: the slot in hand shows the count (ChangeUseMsg), and a reload takes the next usable
-    // slot into hand (SetUse, sound "ChangeGun"), once the gun slots exist. Until then the reload
-    // of the gun in hand is counted here, on the step clock, as its slot will count it.
+void GameUIManager::SetGunMsg(int bulletnum, bool bulletReload) {
+    GunItem* inHand = Slot(gunUseItemIndex);
+    if (!inHand) {
+        // A screen without gun slots (a bare scene): the reload of the gun in hand is counted
+        // here, on the step clock, as its slot would count it.
+        if (!bulletReload) return;
+        if (MoveController* move = GameManager::PlayerController()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
+        return;
+    }
+    inHand->ChangeUseMsg(bulletnum, bulletReload);
     if (!bulletReload) return;
-    if (MoveController* move = GameManager::PlayerController()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
+    // The gun in hand started reloading: the next slot with a loaded gun takes over, looking
+    // round the group from the slot after it.
+    engine::GameObject* group = GunGroup.get();
+    const int count = group ? static_cast<int>(group->childCount()) : 0;
+    for (int step = 1; step <= 3 && step < count; ++step) {
+        const int index = (gunUseItemIndex + step) % count;
+        GunItem* slot = Slot(index);
+        if (!slot || slot->ReturnReload() || slot->HasGunMsg()) continue;
+        slot->SetUse(index);
+        SoundManager::GetInstance().PlaySound(SoundType::ChangeGun, 1.0f);
+        return;
+    }
 }
 
 void GameUIManager::OnStep() {
@@ -272,7 +315,7 @@ void GameUIManager::OnStep() {
 }
 
 void GameUIManager::ChangeGun() {
-    // PENDING: ReDefault() on the slot gunUseItemIndex, once the gun slots exist.
+    if (GunItem* slot = Slot(gunUseItemIndex)) slot->ReDefault();
 }
 
 void GameUIManager::ChangeBossState(float Hp, float BeforeHp) {

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GunItem;
+
 class GameUIManager : public engine::Component {
 public:
     static GameUIManager* instance;
@@ -69,7 +71,8 @@ public:
 
     float alpha() const { return alpha_; }
     bool leaderClose() const { return leaderClose_; }
-    float reloadLeft() const { return reloadLeft_; }
+    // The GunItem of slot `index` of GunGroup, or nullptr.
+    GunItem* Slot(int index) const;
 
 protected:
     void OnCreate() override;
@@ -89,7 +92,7 @@ private:
 
     bool leaderClose_ = false;
     float alpha_ = 1.0f;
-    float reloadLeft_ = 0;  // PENDING: the slots count reloads; until then, the gun in hand's here
+    float reloadLeft_ = 0;  // a reload counted here when the screen has no slots
 };
 
 }  // namespace game

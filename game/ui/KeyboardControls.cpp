@@ -51,10 +51,15 @@ void KeyboardControls::OnStep() {
 
 void KeyboardControls::OnHide() { Release(); }
 
+bool KeyboardControls::PanelOpen() const {
+    engine::GameObject* panel = UIManager::GetInstance().PauseUI.get();
+    return panel && panel->activeInHierarchy();
+}
+
 void KeyboardControls::HandleEscape() {
     // One press does one thing: continue while the panel is open, else pause.
-    if (engine::GameObject* panel = UIManager::GetInstance().PauseUI.get(); panel && panel->activeInHierarchy()) {
-        Press(panel->Find(continuePath));
+    if (PanelOpen()) {
+        Press(UIManager::GetInstance().PauseUI.get()->Find(continuePath));
         return;
     }
     Press(pauseButton.get());
@@ -69,8 +74,9 @@ void KeyboardControls::Drive() {
     }
     direction_ = d;
     if (!driving_) {
-        // A finger or the mouse on the joystick has it; the keys wait for it to let go.
-        if (input.pointerHeld) return;
+        // A finger or the mouse on the joystick has it; the keys wait for it to let go. The
+        // pause panel covers the joystick for the keys as it does for a finger.
+        if (input.pointerHeld || PanelOpen()) return;
         engine::GameObject* area = touchArea.get();
         TouchMove* touch = area ? area->GetComponent<TouchMove>() : nullptr;
         GameUIManager* screen = GameUIManager::instance;

@@ -39,6 +39,7 @@ protected:
     void OnHide() override;
 
 private:
+    bool PanelOpen() const;
     void HandleEscape();
     void Drive();
     void Release();

@@ -4,6 +4,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -12,11 +15,16 @@ UIManager* UIManager::instance = nullptr;
 namespace {
 const bool registered = engine::RegisterComponent<UIManager>("UIManager")
                             .Field("StartUI", &UIManager::StartUI)
+                            .Field("SkinUI", &UIManager::SkinUI)
+                            .Field("GetSkinUI", &UIManager::GetSkinUI)
+                            .Field("GetNewGunUI", &UIManager::GetNewGunUI)
                             .Field("GameUI", &UIManager::GameUI)
                             .Field("PauseUI", &UIManager::PauseUI)
                             .Field("SuccessUI", &UIManager::SuccessUI)
                             .Field("FailUI", &UIManager::FailUI)
                             .Field("SkipAnimationUI", &UIManager::SkipAnimationUI)
+                            .Field("WeaponUI", &UIManager::WeaponUI)
+                            .Field("TipUI", &UIManager::TipUI)
                             .Field("levelTipIcon", &UIManager::levelTipIcon)
                             .Field("levelBossImg", &UIManager::levelBossImg)
                             .Field("BossImg", &UIManager::BossImg)
@@ -32,6 +40,14 @@ const bool registered = engine::RegisterComponent<UIManager>("UIManager")
                             .Field("gunNameImg", &UIManager::gunNameImg)
                             .Method("OpenStartView", &UIManager::OpenStartView)
                             .Method("HideStartView", &UIManager::HideStartView)
+                            .Method("OpenSkinView", &UIManager::OpenSkinView)
+                            .Method("HideSkinView", &UIManager::HideSkinView)
+                            .Method("OpenGetSkinView", &UIManager::OpenGetSkinView)
+                            .Method("HideGetSkinView", &UIManager::HideGetSkinView)
+                            .Method("OpenGetNewGunView", &UIManager::OpenGetNewGunView)
+                            .Method("HideGetNewGunView", &UIManager::HideGetNewGunView)
+                            .Method("OpenWeaponView", &UIManager::OpenWeaponView)
+                            .Method("HideWeaponView", &UIManager::HideWeaponView)
                             .Method("OpenGameView", &UIManager::OpenGameView)
                             .Method("HideGameView", &UIManager::HideGameView)
                             .Method("OpenPauseView", &UIManager::OpenPauseView)
@@ -43,13 +59,20 @@ const bool registered = engine::RegisterComponent<UIManager>("UIManager")
                             .Method("OpenSkipAnimationView", &UIManager::OpenSkipAnimationView)
                             .Method("HideSkipAnimationView", &UIManager::HideSkipAnimationView);
 
-// The open step shared by every screen: activate (running its show-time work at once on the
-// way from hidden to shown), then stand at scale 1. PENDING: the rectangle's offsets are set
-// back onto its anchors once the interface toolkit exists.
-engine::GameObject* Open(engine::ObjectRef& screen) {
+// The open step shared by every screen. Activating runs the screen's show-time work at once
+// when it was hidden; the rectangle then lies on its anchors (a screen anchored to the corners
+// fills the canvas even if something moved it while hidden), the transition cover starts its
+// sweep, and the screen stands at scale 1.
+engine::GameObject* Open(engine::ObjectRef& screen, const char* trigger = nullptr) {
     engine::GameObject* s = screen.get();
     if (!s) return nullptr;
     s->SetActive(true);
+    if (auto* rect = s->GetComponent<engine::RectTransform>()) {
+        rect->SetOffsetMin(glm::vec2(0));
+        rect->SetOffsetMax(glm::vec2(0));
+    }
+    if (trigger)
+        if (auto* anim = s->GetComponent<engine::Animator>()) anim->SetTrigger(trigger);
     s->transform().SetLocalScale(glm::vec3(1));
     return s;
 }
@@ -68,8 +91,10 @@ void UIManager::OnCreate() { instance = this; }
 
 void UIManager::OnFirstFrame() {
     OpenStartView();
-    // PENDING: the skins screen is opened and hidden once here (putting the worn skins on the
-    // character) when the skins screen exists (screens issue).
+    // Opening the skins screen once puts the worn skins on the character and readies the
+    // tables the skin offer reads, even if the player never opens it.
+    OpenSkinView();
+    HideSkinView();
 }
 
 void UIManager::OnDestroyed() {
@@ -78,6 +103,12 @@ void UIManager::OnDestroyed() {
 
 void UIManager::OpenStartView() { Open(StartUI); }
 void UIManager::HideStartView() { Hide(StartUI); }
+void UIManager::OpenSkinView() { Open(SkinUI); }
+void UIManager::HideSkinView() { Hide(SkinUI); }
+void UIManager::OpenGetSkinView() { Open(GetSkinUI); }
+void UIManager::HideGetSkinView() { Hide(GetSkinUI); }
+void UIManager::OpenGetNewGunView() { Open(GetNewGunUI); }
+void UIManager::HideGetNewGunView() { Hide(GetNewGunUI); }
 void UIManager::OpenGameView() { Open(GameUI); }
 void UIManager::HideGameView() { Hide(GameUI); }
 void UIManager::OpenPauseView() { Open(PauseUI); }
@@ -86,20 +117,27 @@ void UIManager::OpenSuccessView() { Open(SuccessUI); }
 void UIManager::HideSuccessView() { Hide(SuccessUI); }
 void UIManager::OpenFailView() { Open(FailUI); }
 void UIManager::HideFailView() { Hide(FailUI); }
-
-void UIManager::OpenSkipAnimationView() {
-    engine::GameObject* s = SkipAnimationUI.get();
-    if (!s) return;
-    s->SetActive(true);
-    if (auto* anim = s->GetComponent<engine::Animator>()) anim->SetTrigger("SkipTo");
-    s->transform().SetLocalScale(glm::vec3(1));
-}
-
+void UIManager::OpenWeaponView() { Open(WeaponUI); }
+void UIManager::HideWeaponView() { Hide(WeaponUI); }
+void UIManager::OpenSkipAnimationView() { Open(SkipAnimationUI, "SkipTo"); }
 void UIManager::HideSkipAnimationView() { Hide(SkipAnimationUI); }
 
-void UIManager::SetArrowSprite(engine::GameObject&, int) {
-    // PENDING: the arrow's image takes arrowImg[index] once the interface toolkit's images and
-    // the sprite tables exist (renderer and screens issues).
+void UIManager::OpenTipView(const std::string& msg) {
+    engine::GameObject* tip = TipUI.get();
+    if (!tip) return;
+    tip->SetActive(true);
+    // From the start, so that a second tip in a row is seen again.
+    if (auto* anim = tip->GetComponent<engine::Animator>()) anim->Play("Tip", 0, 0.0f);
+    if (engine::GameObject* label = tip->Find("Tip/Text"))
+        if (auto* text = label->GetComponent<engine::Text>()) text->SetText(msg);
+}
+
+void UIManager::SetArrowSprite(engine::GameObject& arrow, int index) {
+    if (index < 0 || index >= static_cast<int>(arrowImg.size())) return;
+    // The picture may sit on the arrow itself or on a child that turns with it.
+    auto* image = arrow.GetComponent<engine::Image>();
+    if (!image) image = arrow.GetComponentInChildren<engine::Image>(true);
+    if (image) image->sprite = arrowImg[index];
 }
 
 }  // namespace game

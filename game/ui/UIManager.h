@@ -14,19 +14,30 @@ public:
     static UIManager& GetInstance();
     static UIManager* instance;
 
-    // The screen objects. PENDING: the screens' own components and layouts (start, game, pause,
-    // success, fail and the transition cover's drawing) arrive with the screens issue; until
-    // then the main scene gives the manager plain screen objects, and the transition screen
-    // its animation and SkipAnimationUIManager.
+    // The screen objects; each carries the component that does its work when it is shown.
     engine::ObjectRef StartUI;
+    engine::ObjectRef SkinUI;
+    engine::ObjectRef GetSkinUI;
+    engine::ObjectRef GetNewGunUI;
     engine::ObjectRef GameUI;
     engine::ObjectRef PauseUI;
     engine::ObjectRef SuccessUI;
     engine::ObjectRef FailUI;
     engine::ObjectRef SkipAnimationUI;
+    engine::ObjectRef WeaponUI;
+    // The tip panel: an animation with the state "Tip" and a child "Tip" holding a text "Text".
+    engine::ObjectRef TipUI;
 
+    // Opening a screen activates it (its show-time work runs then, only when it was hidden),
+    // lays its rectangle exactly on its anchors and stands it at scale 1. Hiding deactivates it.
     void OpenStartView();
     void HideStartView();
+    void OpenSkinView();
+    void HideSkinView();
+    void OpenGetSkinView();
+    void HideGetSkinView();
+    void OpenGetNewGunView();
+    void HideGetNewGunView();
     void OpenGameView();
     void HideGameView();
     void OpenPauseView();
@@ -35,9 +46,16 @@ public:
     void HideSuccessView();
     void OpenFailView();
     void HideFailView();
+    void OpenWeaponView();
+    void HideWeaponView();
     // Opening the transition screen also fires its cover animation's trigger "SkipTo".
     void OpenSkipAnimationView();
     void HideSkipAnimationView();
+    // The loading screen is a scene of its own: in the main scene these do nothing.
+    void OpenLoadingView() {}
+    void HideLoadingView() {}
+    // Shows the tip panel with `msg`, restarting its "Tip" animation.
+    void OpenTipView(const std::string& msg);
 
     // The picture tables the screens draw from, by sprite name (content/sprites/README.md
     // lists each entry). Screens index them as noted; every table must cover its indices.

@@ -1,5 +1,8 @@
 // The game screen in the main scene: what each showing sets up from the saved progress, the
 // guide hand's fading, the pause panel's buttons and the desktop keys.
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -15,7 +18,10 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/KeyboardControls.h"
 #include "game/ui/UIManager.h"
+#include "game/sdk/AppConfig.h"
+#include "game/sdk/QuillSdk.h"
 #include "tests/unit/level/MainSceneFixture.h"
+#include "tests/unit/sdk/ScriptedOroSdk.h"
 
 namespace {
 
@@ -86,6 +92,10 @@ TEST_F(GameScreen, TheSecondMiniLevelShowsZoneTextPictureAndPointsPassedAndCurre
     EXPECT_EQ(Sprite("LevelGroup/LevelPoints/Point0"), faces[0]);
     EXPECT_EQ(Sprite("LevelGroup/LevelPoints/Point1"), faces[1]);
     EXPECT_EQ(Sprite("LevelGroup/LevelPoints/Point2"), faces[2]);
+    // The current point wears its ring; the others do not.
+    EXPECT_FALSE(Part("LevelGroup/LevelPoints/Point0/Quan").activeSelf());
+    EXPECT_TRUE(Part("LevelGroup/LevelPoints/Point1/Quan").activeSelf());
+    EXPECT_FALSE(Part("LevelGroup/LevelPoints/Point2/Quan").activeSelf());
     EXPECT_TRUE(Part("LevelGroup/LevelLines/Line0").activeSelf());
     EXPECT_FALSE(Part("LevelGroup/LevelLines/Line1").activeSelf());
     EXPECT_FALSE(Part("BossMsg").activeSelf());
@@ -213,6 +223,58 @@ TEST_F(GameScreen, ArrowKeysHoldTheJoystickFromItsRestPointTowardTheKeys) {
     EXPECT_FALSE(Part("JoystickBase").activeSelf());
     EXPECT_EQ(Part("JoystickBase/JoystickKnob").GetComponent<engine::RectTransform>()->anchoredPosition,
               glm::vec2(0, -570));
+
+    // The pause panel covers the joystick for the keys too.
+    Part("PauseBtn").GetComponent<engine::Button>()->Click();
+    world->input().PressKey(engine::Key::Left);
+    Frames(2);
+    EXPECT_FALSE(move->move);
+}
+
+// The game screen with the scripted Android host behind the facade.
+class GameScreenWithHost : public GameScreen {
+protected:
+    void SetUp() override {
+        GameScreen::SetUp();
+        game::AppConfig::SDK_ON = true;
+        game::QuillSdk::Instance().BuildOroSdkInstance(sdk_test::kScriptedOroSdkName);
+        host = dynamic_cast<sdk_test::ScriptedOroSdk*>(game::QuillSdk::Instance().oroSdk());
+        ASSERT_NE(host, nullptr) << game::QuillSdk::Instance().adapterError();
+    }
+    void TearDown() override {
+        game::QuillSdk::SetInstanceNull();
+        game::AppConfig::SDK_ON = savedSdkOn;
+        GameScreen::TearDown();
+    }
+    long Count(const char* call) const { return std::count(host->calls.begin(), host->calls.end(), call); }
+
+    bool savedSdkOn = game::AppConfig::SDK_ON;
+    sdk_test::ScriptedOroSdk* host = nullptr;
+};
+
+TEST_F(GameScreenWithHost, EachShowingHidesTheBannerAndReportsTheLevelAndMiniLevel) {
+    Open(2);
+    EXPECT_EQ(Count("HideBanner"), 1);
+    ASSERT_FALSE(host->reports.empty());
+    EXPECT_NE(host->reports.back().find("levelpro"), std::string::npos) << host->reports.back();
+    EXPECT_NE(host->reports.back().find("5/2"), std::string::npos) << host->reports.back();
+}
+
+TEST_F(GameScreenWithHost, PauseShowsAnInterstitialOnlyWhenOneIsReadyAndContinueShowsNone) {
+    Open(1);
+    engine::Button& pause = *Part("PauseBtn").GetComponent<engine::Button>();
+    engine::Button& resume =
+        *UIManager::GetInstance().PauseUI.get()->Find("Panel/ContinueBtn")->GetComponent<engine::Button>();
+    host->intersReady = false;
+    pause.Click();
+    resume.Click();
+    EXPECT_EQ(Count("ShowInters"), 0);
+
+    host->intersReady = true;
+    pause.Click();
+    EXPECT_EQ(Count("ShowInters"), 1);
+    resume.Click();
+    EXPECT_EQ(Count("ShowInters"), 1);
 }
 
 TEST(KeyboardDirection, OppositeKeysCancelAndArrowsAndLettersAgree) {

@@ -1,0 +1,249 @@
+#include "game/ui/SuccessUIManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/level/MapManager.h"
+#include "game/sdk/QuillSdk.h"
+#include "game/sdk/QuillSdkExtension.h"
+#include "game/ui/GetNewGunUIManager.h"
+#include "game/ui/GetSkinManager.h"
+#include "game/ui/ScreenText.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+bool SuccessUIManager::addMoney = false;
+
+namespace {
+const bool registered = engine::RegisterComponent<SuccessUIManager>("SuccessUIManager")
+                            .Field("bossIcon", &SuccessUIManager::bossIcon)
+                            .Field("nowSceneIcon", &SuccessUIManager::nowSceneIcon)
+                            .Field("nextSceneIcon", &SuccessUIManager::nextSceneIcon)
+                            .Field("bossman", &SuccessUIManager::bossman)
+                            .Field("diamondNum", &SuccessUIManager::diamondNum)
+                            .Field("moneyNum", &SuccessUIManager::moneyNum)
+                            .Field("millonNum", &SuccessUIManager::millonNum)
+                            .Field("goldNum", &SuccessUIManager::goldNum)
+                            .Field("getReward", &SuccessUIManager::getReward)
+                            .Field("Video", &SuccessUIManager::Video)
+                            .Method("GetReward", &SuccessUIManager::GetReward)
+                            .Method("VideoGetReward", &SuccessUIManager::VideoGetReward)
+                            .Method("SuccessShotBoss", &SuccessUIManager::SuccessShotBoss)
+                            .Method("ChangeBossCard", &SuccessUIManager::ChangeBossCard)
+                            .Method("SetBossMan", &SuccessUIManager::SetBossMan)
+                            .Method("ShowMoney", &SuccessUIManager::ShowMoney)
+                            .Method("SetSceneImg", &SuccessUIManager::SetSceneImg);
+
+// A picture from a table at native size; a missing entry leaves the image as it is.
+void SetPicture(engine::Image* image, const std::vector<std::string>& table, int index) {
+    if (!image || index < 0 || index >= static_cast<int>(table.size())) return;
+    image->sprite = table[index];
+    if (!image->sprite.empty()) image->SetNativeSize();
+}
+
+void PlaySound(SoundType type) { SoundManager::GetInstance().PlaySound(type, 1.0f); }
+
+void ShowIf(const engine::ObjectRef& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+}  // namespace
+
+const char* SuccessUIManager::GrantedGun(int levelNum, int& UseIndex) {
+    switch (levelNum) {
+        case 1: UseIndex = 1; return "AssaultRifleDefault";
+        case 2: UseIndex = 2; return "SMGDefault";
+        case 3: UseIndex = 3; return "SniperRifleDefault";
+        default: return nullptr;
+    }
+}
+
+int SuccessUIManager::ScenePicture(int levelNum) {
+    int n = levelNum;
+    while (n > 16) n -= 16;
+    if (n <= 4) return 1;
+    if (n <= 8) return 2;
+    if (n <= 12) return 3;
+    return 4;
+}
+
+void SuccessUIManager::OnCreate() { anim = GetComponent<engine::Animator>(); }
+
+void SuccessUIManager::OnShow() {
+    GameData& data = GameData::GetInstance();
+    QuillSdk& sdk = QuillSdk::Instance();
+    isGetReward = false;
+    ShowMoney();
+    if (data.NewGame() != 0) {
+        if (anim) anim->Play("SuccesUI");
+        ShowBossMan(data.LevelNum());
+        const std::vector<std::string>& pictures = UIManager::GetInstance().BossImg;
+        if (!pictures.empty())
+            SetPicture(bossIcon.get(), pictures, (data.LevelNum() - 1) % static_cast<int>(pictures.size()));
+        SetSceneImg();
+        sdk.ShuShuDotEvent(ShuShuEventName::levelpro, ShuShuFieldName::win, data.LevelNum());
+    } else {
+        if (anim) anim->Play("LeaderSuccess");
+        data.SetNewGame(1);
+        data.SetSceneLevelNum(1);
+        sdk.ShuShuDotEvent(ShuShuEventName::levelpro, ShuShuFieldName::first_leader, std::string("1"));
+    }
+    data.SetLevelNum(data.LevelNum() + 1);
+    GameManager::GetInstance().SumLevelNum();
+    const int L = data.LevelNum();
+
+    const int diamonds = LevelDiamonds(L);
+    data.SetDiamond(data.Diamond() + diamonds);
+    SetNumberText(diamondNum.get(), diamonds);
+    addGoleNum = diamonds;
+    const int money = LevelMoney(L);
+    data.SetMoney(data.Money() + money);
+    SetNumberText(moneyNum.get(), money);
+    addMillonNum = money;
+    PlaySound(SoundType::Success);
+
+    int slot = 0;
+    if (const char* gun = GrantedGun(L, slot)) {
+        data.SetUnlockGunIndex(gun, 1);
+        data.SetUseGunIndex(gun, slot);
+        data.SetHasNewGunLock(gun);
+        data.SetWeaponNum(data.WeaponNum() + 1);
+    }
+
+    ShowIf(Video, sdk.HasVideo());
+    if (sdk.HasInters()) QuillSdkExtension::ShowInters(IntersSceneName::Win);
+    sdk.ShowBanner(BannerType::Bottom);
+}
+
+void SuccessUIManager::OnFrame() {
+    if (!addMoney) return;
+    addMoneyTime += world().time().deltaTime;
+    const float t = addMoneyTime;
+    if (t >= 1.0f) {
+        ShowBalances(beforeMillonNum + addMillonNum, beforeGoleNum + addGoleNum);
+        addMoneyTime = 0;
+        addMoney = false;
+        return;
+    }
+    ShowBalances(beforeMillonNum + static_cast<int>(std::floor(t * static_cast<float>(addMillonNum))),
+                 beforeGoleNum + static_cast<int>(std::floor(t * static_cast<float>(addGoleNum))));
+}
+
+void SuccessUIManager::ShowBalances(int money, int diamonds) {
+    SetNumberText(millonNum.get(), money);
+    SetNumberText(goldNum.get(), diamonds);
+}
+
+void SuccessUIManager::ShowMoney() {
+    GameData& data = GameData::GetInstance();
+    beforeGoleNum = data.Diamond();
+    beforeMillonNum = data.Money();
+    ShowBalances(beforeMillonNum, beforeGoleNum);
+}
+
+void SuccessUIManager::SetSceneImg() {
+    GameData& data = GameData::GetInstance();
+    const std::vector<std::string>& pictures = UIManager::GetInstance().sceneBg;
+    const int zone = ScenePicture(data.LevelNum());
+    data.SetSceneLevelNum(zone);
+    SetPicture(nowSceneIcon.get(), pictures, zone - 1);
+    if (data.SceneLevelNum() == 4) data.SetSceneLevelNum(0);
+    SetPicture(nextSceneIcon.get(), pictures, data.SceneLevelNum());
+}
+
+void SuccessUIManager::ShowBossMan(int levelNum) {
+    const int done = levelNum % 4;
+    for (int i = 0; i < static_cast<int>(bossman.size()); ++i)
+        if (engine::Image* sign = bossman[i].get()) sign->gameObject().SetActive(i < done);
+}
+
+void SuccessUIManager::SuccessShotBoss() { PlaySound(SoundType::SuccessShot); }
+
+void SuccessUIManager::ChangeBossCard() {
+    if (!anim) return;
+    const int level = GameData::GetInstance().LevelNum();
+    const int card = ((level - 2) % 4 + 4) % 4;
+    char name[] = "Move0";
+    name[4] = static_cast<char>('0' + card);
+    anim->SetBool(name, true);
+}
+
+void SuccessUIManager::SetBossMan() { ShowBossMan(GameData::GetInstance().LevelNum()); }
+
+void SuccessUIManager::GetReward() {
+    if (isGetReward) return;
+    StartSequence(RewardAnim());
+    isGetReward = true;
+}
+
+engine::Sequence SuccessUIManager::RewardAnim() {
+    if (engine::GameObject* reward = getReward.get()) {
+        reward->SetActive(true);
+        if (auto* rewardAnim = reward->GetComponent<engine::Animator>()) rewardAnim->Play("GetReward");
+    }
+    co_await engine::WaitSeconds{2.5};
+    GameData& data = GameData::GetInstance();
+    data.SetMiniLevelNum(0);
+    GameManager::GetInstance().gameState = GameState::Ready;
+    // Hiding ends this sequence, so what follows is decided first and done after.
+    const int L = data.LevelNum();
+    const bool video = QuillSdk::Instance().HasVideo();
+    UIManager& ui = UIManager::GetInstance();
+    SoundManager& sound = SoundManager::GetInstance();
+    ui.HideSuccessView();
+    // PENDING: while the main scene holds no offer screens, go on as their declines would.
+    if (L < 4 || (video && L < 6)) {
+        if (ui.GetNewGunUI)
+            ui.OpenGetNewGunView();
+        else
+            GetNewGunUIManager::GoOn();
+    } else if (video && L < 39) {
+        if (ui.GetSkinUI)
+            ui.OpenGetSkinView();
+        else
+            GetSkinManager::GoOn();
+    } else {
+        MapManager::GetInstance().Success();
+    }
+    sound.ClickBtn();
+}
+
+void SuccessUIManager::VideoGetReward() {
+    if (isGetReward) return;
+    QuillSdk& sdk = QuillSdk::Instance();
+    sdk.ShuShuDotEvent(ShuShuEventName::btnclick, ShuShuFieldName::win_getreward_click, std::string("1"));
+    if (!sdk.HasVideo()) {
+        UIManager::GetInstance().OpenTipView("暂无广告！");
+        return;
+    }
+    SoundManager::GetInstance().StopMusic();
+    engine::ComponentRef<SuccessUIManager> self(this);
+    QuillSdkExtension::ShowVideo(
+        VideoSceneName::Revive,
+        [self] {
+            GameData& data = GameData::GetInstance();
+            const int L = data.LevelNum();
+            if (SuccessUIManager* screen = self.get()) {
+                screen->addGoleNum += VideoDiamonds(L);
+                screen->addMillonNum += VideoMoney(L);
+            }
+            data.SetDiamond(data.Diamond() + VideoDiamonds(L));
+            data.SetMoney(data.Money() + VideoMoney(L));
+            if (SuccessUIManager* screen = self.get()) screen->GetReward();
+            SoundManager::GetInstance().PlayMusic(1);
+            QuillSdk::Instance().ShuShuDotEvent(ShuShuEventName::video, ShuShuFieldName::win_getreward_video,
+                                                std::string("1"));
+        },
+        [] { SoundManager::GetInstance().PlayMusic(1); });
+}
+
+}  // namespace game
