@@ -70,6 +70,11 @@ TEST_F(GunSlots, InitShowsAFullMagazineOrAnEmptySlot) {
     EXPECT_FALSE(empty.gunBullet->gameObject().activeSelf());
     EXPECT_EQ(Size(empty.gunBulletUsePro), glm::vec2(0, 34));
     EXPECT_FALSE(empty.cartridgeMask->activeSelf());
+
+    pistol.Init("");  // a slot emptied since: the old gun is gone, a press does nothing
+    EXPECT_EQ(pistol.GetGunName(), "");
+    Press(0);
+    EXPECT_FALSE(pistol.press);
 }
 
 TEST_F(GunSlots, MagazineBarIsRoundedDownShareOf124) {
