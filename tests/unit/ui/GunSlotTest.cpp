@@ -219,6 +219,10 @@ TEST_F(GunSlots, ANewlyWonGunPlaysItsUnlockOnce) {
     EXPECT_EQ(GameData::GetInstance().HasNewGunLock(), "");
     Run(1.5f);
     EXPECT_FALSE(Slot(1).gunLock->activeSelf()) << "the unlock clip takes the lock sign away";
+    EXPECT_TRUE(animator->IsInState("Idle")) << "and lets it go when it ends";
+    Slot(1).Init("");
+    Frames(2);
+    EXPECT_TRUE(Slot(1).gunLock->activeSelf()) << "an emptied slot shows its lock again";
 
     animator->Play("Idle");
     Slot(1).Init("AssaultRifleDefault");
