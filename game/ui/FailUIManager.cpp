@@ -57,7 +57,8 @@ void FailUIManager::OnShow() {
         ShowOwner(levelNumText, true);
         const std::vector<std::string>& pictures = UIManager::GetInstance().BossImg;
         if (engine::Image* image = levelImg.get(); image && !pictures.empty()) {
-            image->sprite = pictures[(data.LevelNum() - 1) % static_cast<int>(pictures.size())];
+            const int n = static_cast<int>(pictures.size());
+            image->sprite = pictures[static_cast<size_t>(((data.LevelNum() - 1) % n + n) % n)];
             if (!image->sprite.empty()) image->SetNativeSize();
         }
         if (engine::Text* text = levelNumText.get()) text->SetText(LevelNumText(data.LevelNum()));

@@ -16,10 +16,9 @@ const bool registered = engine::RegisterComponent<GetNewGunUIManager>("GetNewGun
                             .Method("NoThanks", &GetNewGunUIManager::NoThanks);
 }
 
-void GetNewGunUIManager::OnShow() { StartSequence(CloseNextFrame()); }
-
-engine::Sequence GetNewGunUIManager::CloseNextFrame() {
-    co_await engine::WaitFrames{1};
+void GetNewGunUIManager::OnFrame() {
+    if (!closePending_) return;
+    closePending_ = false;
     NoThanks();
 }
 

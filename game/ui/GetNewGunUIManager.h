@@ -17,10 +17,11 @@ public:
     static void GoOn();
 
 protected:
-    void OnShow() override;
+    void OnShow() override { closePending_ = true; }
+    void OnFrame() override;
 
 private:
-    engine::Sequence CloseNextFrame();
+    bool closePending_ = false;
 };
 
 }  // namespace game

@@ -12,10 +12,9 @@ const bool registered =
     engine::RegisterComponent<GetSkinManager>("GetSkinManager").Method("Return", &GetSkinManager::Return);
 }
 
-void GetSkinManager::OnShow() { StartSequence(CloseNextFrame()); }
-
-engine::Sequence GetSkinManager::CloseNextFrame() {
-    co_await engine::WaitFrames{1};
+void GetSkinManager::OnFrame() {
+    if (!closePending_) return;
+    closePending_ = false;
     Return();
 }
 

@@ -44,10 +44,11 @@ const bool registered = engine::RegisterComponent<SuccessUIManager>("SuccessUIMa
                             .Method("ShowMoney", &SuccessUIManager::ShowMoney)
                             .Method("SetSceneImg", &SuccessUIManager::SetSceneImg);
 
-// A picture from a table at native size; a missing entry leaves the image as it is.
+// The picture at `index` of a table, wrapping round it, at native size.
 void SetPicture(engine::Image* image, const std::vector<std::string>& table, int index) {
-    if (!image || index < 0 || index >= static_cast<int>(table.size())) return;
-    image->sprite = table[index];
+    if (!image || table.empty()) return;
+    const int n = static_cast<int>(table.size());
+    image->sprite = table[static_cast<size_t>((index % n + n) % n)];
     if (!image->sprite.empty()) image->SetNativeSize();
 }
 
@@ -86,9 +87,7 @@ void SuccessUIManager::OnShow() {
     if (data.NewGame() != 0) {
         if (anim) anim->Play("SuccesUI");
         ShowBossMan(data.LevelNum());
-        const std::vector<std::string>& pictures = UIManager::GetInstance().BossImg;
-        if (!pictures.empty())
-            SetPicture(bossIcon.get(), pictures, (data.LevelNum() - 1) % static_cast<int>(pictures.size()));
+        SetPicture(bossIcon.get(), UIManager::GetInstance().BossImg, data.LevelNum() - 1);
         SetSceneImg();
         sdk.ShuShuDotEvent(ShuShuEventName::levelpro, ShuShuFieldName::win, data.LevelNum());
     } else {

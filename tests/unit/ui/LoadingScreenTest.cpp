@@ -1,0 +1,132 @@
+// The loading scene: its bar follows the main scene's load and the main scene replaces it.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoad.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameWorld.h"
+#include "game/ui/LoadingUIManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+class LoadingScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+        engine::WorldSettings settings;
+        settings.contentRoot = STILLFIRE_CONTENT_DIR;
+        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+        world = std::make_unique<engine::World>(settings);
+        modules = std::make_unique<game::GameWorld>(*world);
+        world->SetStore(store.get());
+        game::GameData::ResetInstance();
+        engine::Status loaded = world->LoadScene("Loading");
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+    }
+    void TearDown() override {
+        modules.reset();
+        world.reset();
+        game::GameData::ResetInstance();
+    }
+    game::LoadingUIManager* Screen() {
+        engine::GameObject* ui = world->Find("LoadingUI");
+        return ui ? ui->GetComponent<game::LoadingUIManager>() : nullptr;
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::GameWorld> modules;
+};
+
+TEST_F(LoadingScreen, TheBarRisesFromATenthToFullThenTheMainSceneReplacesTheLoadingScene) {
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(game::UIManager::instance, nullptr);
+    Screen()->loadFrameBudget = 0;  // a piece a frame, so each step of the bar shows
+    std::vector<float> fills;
+    for (int frame = 0; frame < 120 && Screen(); ++frame) {
+        world->Frame(kFrame);
+        if (game::LoadingUIManager* screen = Screen()) fills.push_back(screen->fill());
+    }
+    ASSERT_EQ(Screen(), nullptr) << "the main scene never activated";
+    ASSERT_FALSE(world->quitRequested()) << world->quitMessage();
+    EXPECT_NE(game::UIManager::instance, nullptr);
+    EXPECT_NE(game::GameManager::instance, nullptr);
+    EXPECT_EQ(world->Find("Canvas")->Find("LoadingUI"), nullptr);
+
+    ASSERT_GE(fills.size(), 2u);
+    bool between = false;
+    for (size_t i = 0; i < fills.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(fills[i], 0.1f);
+        if (i > 0) EXPECT_GE(fills[i], fills[i - 1]);
+        between = between || (fills[i] > 0.1f && fills[i] < 1.0f);
+    }
+    EXPECT_TRUE(between) << "the bar jumped straight to full";
+    // The bar is full on the frame the scene is let go, before the scene replaces it.
+    EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+
+    // The main scene then runs as it would have been loaded directly.
+    for (int frame = 0; frame < 3; ++frame) world->Frame(kFrame);
+    ASSERT_FALSE(world->quitRequested()) << world->quitMessage();
+    EXPECT_TRUE(game::UIManager::GetInstance().StartUI.get()->activeInHierarchy());
+}
+
+TEST_F(LoadingScreen, HeldBackTheLoadStopsAtNineTenthsAndTheCurrentSceneStays) {
+    engine::SceneLoad load(*world, "Main");
+    load.allowSceneActivation = false;
+    int pieces = 0;
+    load.AddPiece(2.0f, [&pieces] {
+        ++pieces;
+        return engine::Ok();
+    });
+    std::vector<float> progress;
+    for (int i = 0; i < 10; ++i) {
+        load.Advance();
+        progress.push_back(load.progress());
+    }
+    EXPECT_EQ(pieces, 1);
+    EXPECT_FLOAT_EQ(progress[0], 0.3f);  // the parsing weighs 1 of 3
+    EXPECT_FLOAT_EQ(progress[1], 0.9f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(load.isDone());
+    EXPECT_NE(world->Find("LoadingUI"), nullptr);
+    EXPECT_EQ(game::UIManager::instance, nullptr);
+
+    load.allowSceneActivation = true;
+    load.Advance();
+    EXPECT_TRUE(load.isDone());
+    EXPECT_FLOAT_EQ(load.progress(), 1.0f);
+    EXPECT_EQ(world->Find("LoadingUI"), nullptr);
+    EXPECT_NE(game::UIManager::instance, nullptr);
+}
+
+TEST_F(LoadingScreen, AFailedPieceStopsTheLoadWhereItIsAndNamesTheScene) {
+    struct Case {
+        const char* scene;
+        bool failingPiece;
+    };
+    // A scene that cannot be read stops before anything; a failing piece after the parsing.
+    const Case cases[] = {{"NoSuchScene", false}, {"Main", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::SceneLoad load(*world, c.scene);
+        if (c.failingPiece) load.AddPiece(1.0f, [] { return engine::Status{engine::Error{"sounds/x.wav: unreadable"}}; });
+        load.AddPiece(1.0f, [] { return engine::Ok(); });
+        for (int i = 0; i < 5; ++i) load.Advance();
+        EXPECT_TRUE(load.failed());
+        EXPECT_FALSE(load.isDone());
+        EXPECT_NE(load.error().find(c.scene), std::string::npos) << load.error();
+        EXPECT_NEAR(load.progress(), c.failingPiece ? 0.3f : 0.0f, 1e-5f);
+        EXPECT_NE(world->Find("LoadingUI"), nullptr);
+    }
+}
+
+}  // namespace
