@@ -38,8 +38,13 @@ glm::vec3 Flat(glm::vec3 v) {
 }  // namespace
 
 // The buttons a player taps between fights, in order of preference when several are shown.
+// A person collects a win's reward (no video), takes the revival when it is offered and
+// otherwise goes back to the start screen.
 const std::vector<std::string> kScreenButtons = {
     "Canvas/StartUI/StartBtn",
+    "Canvas/SuccessUI/CollectBtn",
+    "Canvas/FailUI/ReviveBtn",
+    "Canvas/FailUI/ReturnBtn",
 };
 
 Autoplayer::Autoplayer(engine::World& world) : world_(world), screens_(world, kScreenButtons) {

@@ -20,8 +20,6 @@
 #include "game/core/GameData.h"
 #include "game/core/GameWorld.h"
 #include "game/ui/GameUIManager.h"
-#include "game/ui/StartUIManager.h"
-#include "game/ui/UIManager.h"
 
 namespace app {
 
@@ -31,21 +29,13 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr long kFramesWithoutWindow = 600;
 // A real-time frame never advances the game by more than this (a stall, a dragged window).
 constexpr float kLongestFrameSeconds = 0.1f;
-// PENDING: the autoplayer and the player press the start screen's start button like any other
-// once the screens issue has laid the button out; until then the runner calls its operation
-// for both, so a player in the window goes straight into the next level.
-void PressStartWhenShown() {
-    game::UIManager* ui = game::UIManager::instance;
-    const engine::GameObject* start = ui ? ui->StartUI.get() : nullptr;
-    if (start && start->activeInHierarchy() && game::StartUIManager::_instance)
-        game::StartUIManager::_instance->GameStart();
-}
 // The interface and the joystick follow the drawable's size (a headless run keeps the
 // canvas's reference size).
-void FitInterfaceTo(const glm::ivec2& size) {
+void FitInterfaceTo(engine::World& world, const glm::ivec2& size) {
     if (size.x <= 0 || size.y <= 0) return;
-    if (game::UIManager* ui = game::UIManager::instance)
-        if (auto* canvas = ui->gameObject().GetComponent<engine::Canvas>())
+    // Every canvas at the top of the scene: the loading scene's as well as the main one's.
+    for (size_t i = 0; i < world.rootCount(); ++i)
+        if (auto* canvas = world.root(i)->GetComponent<engine::Canvas>())
             canvas->SetScreenSize(static_cast<float>(size.x), static_cast<float>(size.y));
     if (game::GameUIManager* screen = game::GameUIManager::instance) screen->screenSize = glm::vec2(size);
 }
@@ -109,7 +99,7 @@ int RunGame(const RunOptions& options) {
             renderer = std::move(*made);
         }
 
-        if (engine::Status loaded = world.LoadScene("Main"); !loaded) {
+        if (engine::Status loaded = world.LoadScene("Loading"); !loaded) {
             std::fprintf(stderr, "stillfire: %s\n", loaded.error().c_str());
             return 1;
         }
@@ -125,8 +115,7 @@ int RunGame(const RunOptions& options) {
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(world.input())) break;
             if (renderer) renderer->SetViewport(window->drawableSize());
-            if (window) FitInterfaceTo(window->drawableSize());
-            if (autoplayer || window) PressStartWhenShown();
+            if (window) FitInterfaceTo(world, window->drawableSize());
             if (autoplayer) autoplayer->BeforeFrame();
             float seconds = kFixedFrameSeconds;
             if (realTime) {

@@ -1,7 +1,6 @@
 #include "engine/core/SceneLoad.h"
 
 #include <chrono>
-#include <cstdio>
 #include <utility>
 
 #include "engine/core/Resources.h"
@@ -59,7 +58,6 @@ float SceneLoad::progress() const {
 
 void SceneLoad::Fail(std::string message) {
     error_ = "scene \"" + path_ + "\": " + std::move(message);
-    std::fprintf(stderr, "%s\n", error_.c_str());
 }
 
 }  // namespace engine

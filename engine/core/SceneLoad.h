@@ -6,7 +6,7 @@
 //
 // Progress follows the pieces by weight up to 0.9 and stays there while activation is held
 // back; it is 1 once the scene is active. A piece that fails stops the load where it is: the
-// error (naming the file) is written once to stderr and kept in error().
+// error (naming the file) is kept in error() for the caller to report.
 #include <functional>
 #include <string>
 #include <vector>

@@ -98,6 +98,12 @@ engine::Sequence LoadingUIManager::LoadingScene() {
     for (;;) {
         load_->Advance();
         if (load_->isDone()) co_return;
+        if (load_->failed()) {
+            // Half a game is no game: stop with the load's own words instead of a bar that
+            // never fills.
+            world().RequestQuit(1, "cannot load the game: " + load_->error());
+            co_return;
+        }
         const float p = load_->progress();
         if (p < kReadyProgress) {
             SetFill(p + kStartFill);

@@ -166,41 +166,69 @@ TEST_F(Program, ABrokenMapStopsTheGameNamingItsLineInsteadOfPlayingHalfALevel) {
     const fs::path content = dir / "content";
     fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
     Edit(content / "levels" / "Level0_0.map", "@@@@", "@%@@");
-    RunResult run = RunGame("--headless --frames 5 --save :memory: --content " + content.string());
+    // The loading screen reads the first mini level's map before the game begins.
+    RunResult run = RunGame("--headless --frames 120 --save :memory: --content " + content.string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("cannot build the mini level"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cannot load the game"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Level0_0.map:"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("'%'"), std::string::npos) << run.output;
 }
 
-// The built-in player from a given save: it must win the level, riding every lift, and what it
-// picked up must be what the save holds.
-void ExpectAutoplayerWins(const fs::path& save, const fs::path& report, int miniLevels) {
-    RunResult run = RunGame("--headless --autoplay --seed 1 --frames 12000 --save " + save.string() + " --report " +
-                            report.string());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const nlohmann::json r = ReadJson(report);
-    EXPECT_EQ(r["levelsWon"], 1) << r.dump(2);
-    EXPECT_EQ(r["miniLevelsCleared"], miniLevels - 1) << "every lift ridden";
-    EXPECT_EQ(r["deaths"], 0);
-    EXPECT_GT(r["coinsPickedUp"].get<int>(), 0);
+// The built-in player from a given save, through every screen by their buttons: it starts
+// levels, wins them (collecting the plain reward), dies and takes the revival, and is back on
+// the start screen after each win. The save then holds what the wins are worth: the level
+// count raised once per win, 100 coins and 10 diamonds per level count reached, on top of the
+// coins picked up; and the guns the first wins grant, each in its slot.
+struct Played {
+    int wins = 0, fromLevel = 0;
+    nlohmann::json report;
+};
+Played ExpectAutoplayerPlays(const fs::path& save, const fs::path& report, long frames, int atLeastWins) {
+    Played played;
+    {
+        auto store = std::move(engine::KeyValueStore::Open(save)).value();
+        played.fromLevel = store->GetInt("LevelNum");
+    }
+    RunResult run = RunGame("--headless --autoplay --seed 1 --frames " + std::to_string(frames) + " --save " +
+                            save.string() + " --report " + report.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    played.report = ReadJson(report);
+    const nlohmann::json& r = played.report;
+    played.wins = r["levelsWon"].get<int>();
+    EXPECT_GE(played.wins, atLeastWins) << r.dump(2);
+    EXPECT_GE(r["miniLevelsCleared"].get<int>(), 2 * played.wins) << "every lift ridden";
+    EXPECT_EQ(r["revivals"], r["deaths"]) << "each death was revived from the fail screen";
     auto store = std::move(engine::KeyValueStore::Open(save)).value();
-    EXPECT_EQ(store->GetInt("Money"), r["coinsPickedUp"].get<int>()) << "each coin saved once";
+    EXPECT_EQ(store->GetInt("NewGame"), 1);
+    EXPECT_EQ(store->GetInt("LevelNum"), played.fromLevel + played.wins);
+    int levelCounts = 0;
+    for (int L = played.fromLevel + 1; L <= played.fromLevel + played.wins; ++L) levelCounts += L;
+    EXPECT_EQ(store->GetInt("Money"), r["coinsPickedUp"].get<int>() + 100 * levelCounts) << "each coin saved once";
+    EXPECT_EQ(store->GetInt("Diamond"), 10 * levelCounts);
+    return played;
 }
 
-TEST_F(Program, TheAutoplayerWinsTheGuideLevelFromAFreshSave) {
-    ExpectAutoplayerWins(dir / "save.db", dir / "report.json", 3);
-}
-
-TEST_F(Program, TheAutoplayerWinsLevelOneFromASaveThatHasWonTheGuide) {
+TEST_F(Program, TheAutoplayerPlaysTheGuideAndLevelsOneToThreeThroughTheScreens) {
     const fs::path save = dir / "save.db";
-    ASSERT_EQ(RunGame("--headless --frames 1 --save " + save.string()).exitCode, 0);  // the starting progress
+    ASSERT_EQ(RunGame("--headless --frames 60 --save " + save.string()).exitCode, 0);  // a fresh save
+    const Played played = ExpectAutoplayerPlays(save, dir / "report.json", 16000, 4);
+    auto store = std::move(engine::KeyValueStore::Open(save)).value();
+    // The wins that raise the level count to 1, 2 and 3 grant the rifle, the sub-machine gun and
+    // the sniper rifle into slots 1, 2 and 3 beside the pistol.
+    const char* slots[] = {"PistolDefault", "AssaultRifleDefault", "SMGDefault", "SniperRifleDefault"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(store->GetString("UseGunIndex" + std::to_string(i)), slots[i]) << i;
+    EXPECT_EQ(store->GetInt("WeaponNum"), 4);
+}
+
+TEST_F(Program, TheAutoplayerGoesOnFromASaveThatHasWonTheGuide) {
+    const fs::path save = dir / "save.db";
+    ASSERT_EQ(RunGame("--headless --frames 60 --save " + save.string()).exitCode, 0);  // the starting progress
     {
         auto store = std::move(engine::KeyValueStore::Open(save)).value();
         store->SetInt("NewGame", 1);
         store->SetInt("LevelNum", 1);
     }
-    ExpectAutoplayerWins(save, dir / "report.json", 3);
+    ExpectAutoplayerPlays(save, dir / "report.json", 6000, 1);
 }
 
 TEST_F(Program, HelpListsTheFlags) {

@@ -23,9 +23,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         save = dir / "save.db";
-        app::RunOptions first;  // one headless frame writes the starting progress
+        app::RunOptions first;  // a short headless run writes the starting progress
         first.headless = true;
-        first.frames = 1;
+        first.frames = 60;  // through the loading screen into the start screen
         first.savePath = save.string();
         ASSERT_EQ(app::RunGame(first), 0);
     }
