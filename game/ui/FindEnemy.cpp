@@ -81,7 +81,9 @@ engine::GameObject* FindEnemy::Arrow(size_t index) const {
     return parent && index < parent->childCount() ? parent->child(index) : nullptr;
 }
 
-void FindEnemy::OnShow() {
+void FindEnemy::OnShow() { TakeEnemies(); }
+
+void FindEnemy::TakeEnemies() {
     target.clear();
     engine::GameObject* parent = find.get();
     if (!parent) return;
@@ -114,6 +116,8 @@ void FindEnemy::OnFirstFrame() {
 void FindEnemy::OnFrame() {
     engine::GameObject* player = GameManager::GetInstance().Player.get();
     if (!player || points.size() != 4) return;
+    // A screen shown before the mini level registered its enemies takes them once they are there.
+    if (target.size() != GameManager::GetInstance().EnemyList.size()) TakeEnemies();
     const glm::vec3 P = WorldToCanvas(player->transform().position());
     for (size_t i = 0; i < target.size(); ++i) {
         engine::GameObject* enemyObject = target[i].get();

@@ -52,6 +52,8 @@ protected:
     void OnFrame() override;
 
 private:
+    // Takes the mini level's enemies and hands each its arrow.
+    void TakeEnemies();
     engine::Canvas* TheCanvas() const;
     engine::GameObject* Arrow(size_t index) const;
 };

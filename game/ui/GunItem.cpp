@@ -105,6 +105,9 @@ void GunItem::Init(const std::string& gunName) {
     if (gunName.empty()) {
         Show(gunLock, true);
         noGun = true;
+        // an emptied slot forgets its old gun, so a press on it never reads as the gun in hand
+        itemGunName.clear();
+        gun = Shoot{};
         SetPicture(gunIcon.get(), ui.gunIcon, 0);
         if (engine::Text* count = gunBullet.get()) count->gameObject().SetActive(false);
         if (pressParent) pressParent->SetActive(false);
@@ -167,7 +170,7 @@ void GunItem::SetUse(int index) {
     Using();
     GameData::GetInstance().SetUseGunName(itemGunName);
     if (move) move->SetGun(false, bulletNum);
-    SoundManager::GetInstance().PlaySound(SoundType::BtnClick, 1.0f);
+    SoundManager::GetInstance().ClickBtn();
 }
 
 void GunItem::ChangeUseMsg(int butnum, bool Reload) {

@@ -187,4 +187,17 @@ TEST_F(FindEnemyScene, ArrowsAreReusedAcrossMiniLevelsExtrasHiddenAndMissingOnes
     EXPECT_EQ(Arrow(count + 1).transform().localPosition().z, 0.0f);
 }
 
+TEST_F(FindEnemyScene, AScreenShownBeforeTheEnemiesWereRegisteredTakesThemOnItsNextFrame) {
+    const std::vector<engine::ObjectRef> enemies = Enemies();
+    auto& ui = game::UIManager::GetInstance();
+    ui.HideGameView();
+    Enemies().clear();
+    ui.OpenGameView();
+    EXPECT_TRUE(finder->target.empty());
+    Enemies() = enemies;
+    Frames(1);
+    ASSERT_EQ(finder->target.size(), enemies.size());
+    EXPECT_EQ(enemies[0]->GetComponent<game::Enemy>()->arrow.get(), &Arrow(0));
+}
+
 }  // namespace

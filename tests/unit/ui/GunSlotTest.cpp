@@ -70,6 +70,11 @@ TEST_F(GunSlots, InitShowsAFullMagazineOrAnEmptySlot) {
     EXPECT_FALSE(empty.gunBullet->gameObject().activeSelf());
     EXPECT_EQ(Size(empty.gunBulletUsePro), glm::vec2(0, 34));
     EXPECT_FALSE(empty.cartridgeMask->activeSelf());
+
+    pistol.Init("");  // a slot emptied since: the old gun is gone, a press does nothing
+    EXPECT_EQ(pistol.GetGunName(), "");
+    Press(0);
+    EXPECT_FALSE(pistol.press);
 }
 
 TEST_F(GunSlots, MagazineBarIsRoundedDownShareOf124) {
@@ -214,6 +219,10 @@ TEST_F(GunSlots, ANewlyWonGunPlaysItsUnlockOnce) {
     EXPECT_EQ(GameData::GetInstance().HasNewGunLock(), "");
     Run(1.5f);
     EXPECT_FALSE(Slot(1).gunLock->activeSelf()) << "the unlock clip takes the lock sign away";
+    EXPECT_TRUE(animator->IsInState("Idle")) << "and lets it go when it ends";
+    Slot(1).Init("");
+    Frames(2);
+    EXPECT_TRUE(Slot(1).gunLock->activeSelf()) << "an emptied slot shows its lock again";
 
     animator->Play("Idle");
     Slot(1).Init("AssaultRifleDefault");
