@@ -78,6 +78,9 @@ int RunGame(const RunOptions& options) {
                                                       : std::filesystem::path(options.contentDir);
     settings.generatedRoot = STILLFIRE_GENERATED_DIR;
     settings.seed = options.seed;
+    // A window without a screenshot plays in real time until closed; everything else runs
+    // fixed frames so that a run is repeatable.
+    settings.realTime = window && !screenshot;
 
     RunStats stats;
     stats.seed = options.seed;
@@ -105,9 +108,7 @@ int RunGame(const RunOptions& options) {
         }
         std::optional<Autoplayer> autoplayer;
         if (options.autoplay) autoplayer.emplace(world);
-        // A window without a screenshot plays in real time until closed; everything else runs
-        // fixed frames so that a run is repeatable.
-        const bool realTime = window && !screenshot;
+        const bool realTime = settings.realTime;
         long frames = options.frames.value_or(realTime ? -1 : kFramesWithoutWindow);
         if (screenshot) frames = options.atFrame;
         auto last = std::chrono::steady_clock::now();

@@ -21,6 +21,7 @@ World::World(WorldSettings settings)
       resources_(std::move(settings.contentRoot), std::move(settings.generatedRoot)),
       sequences_(std::make_unique<SequenceScheduler>()),
       previous_(gCurrent) {
+    realTime_ = settings.realTime;
     live_.reserve(1024);
     firstFrame_.reserve(256);
     firstFrameNow_.reserve(256);

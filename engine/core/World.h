@@ -35,6 +35,9 @@ struct WorldSettings {
     std::filesystem::path contentRoot;
     std::filesystem::path generatedRoot;
     uint64_t seed = 1;
+    // The frames follow the clock (a person playing in a window). Otherwise they are fixed
+    // steps (headless runs, screenshots, tests), and nothing may depend on how long work takes.
+    bool realTime = false;
 };
 
 class World {
@@ -49,6 +52,7 @@ public:
     static World* CurrentOrNull();
 
     Time& time() { return time_; }
+    bool realTime() const { return realTime_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
     Resources& resources() { return resources_; }
@@ -159,6 +163,7 @@ private:
     double stepBacklog_ = 0;  // game seconds not yet stepped
     bool liveHoles_ = false;
     bool inFrame_ = false;
+    bool realTime_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
     std::string quitMessage_;

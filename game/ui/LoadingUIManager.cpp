@@ -88,12 +88,18 @@ void LoadingUIManager::AddWarmUps(engine::SceneLoad& load) {
     });
 }
 
+namespace {
+constexpr float kWholeLoadInOneFrame = 1e9f;
+}  // namespace
+
 engine::Sequence LoadingUIManager::LoadingScene() {
     std::printf("LoadingScene\n");
     SetFill(kStartFill);
     load_ = std::make_unique<engine::SceneLoad>(world(), kMainScene);
     load_->allowSceneActivation = false;
-    load_->frameBudgetSeconds = loadFrameBudget;
+    // A person's window spreads the load over short frames so the bar moves; fixed-step runs
+    // load in one frame, so that what follows never depends on how fast this machine is.
+    load_->frameBudgetSeconds = world().realTime() ? loadFrameBudget : kWholeLoadInOneFrame;
     AddWarmUps(*load_);
     for (;;) {
         load_->Advance();

@@ -23,6 +23,7 @@ protected:
         engine::WorldSettings settings;
         settings.contentRoot = STILLFIRE_CONTENT_DIR;
         settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+        settings.realTime = true;  // as in a player's window: the load is spread over frames
         world = std::make_unique<engine::World>(settings);
         modules = std::make_unique<game::GameWorld>(*world);
         world->SetStore(store.get());
@@ -127,6 +128,28 @@ TEST_F(LoadingScreen, AFailedPieceStopsTheLoadWhereItIsAndNamesTheScene) {
         EXPECT_NEAR(load.progress(), c.failingPiece ? 0.3f : 0.0f, 1e-5f);
         EXPECT_NE(world->Find("LoadingUI"), nullptr);
     }
+}
+
+// Headless runs, screenshots and tests step fixed frames: the load must not depend on how fast
+// the machine is, or the same seed would play a different game. It is done within one frame.
+TEST(LoadingScreenFixedSteps, TheWholeLoadHappensInOneFrameWhateverTheMachine) {
+    auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+    engine::WorldSettings settings;
+    settings.contentRoot = STILLFIRE_CONTENT_DIR;
+    settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+    engine::World world(settings);
+    game::GameWorld modules(world);
+    world.SetStore(store.get());
+    game::GameData::ResetInstance();
+    ASSERT_TRUE(world.LoadScene("Loading").ok());
+    int frames = 0;
+    while (!game::UIManager::instance && frames < 10) {
+        world.Frame(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_NE(game::UIManager::instance, nullptr);
+    EXPECT_LE(frames, 3) << "the first frame loads everything, the next activates the main scene";
+    game::GameData::ResetInstance();
 }
 
 }  // namespace
