@@ -1,7 +1,9 @@
-// From nothing to the first drawn frame of the start screen, as the program starts: the
-// offscreen window and its GL context, the save, the World with the game's modules, the
-// renderer, the main scene (tables, templates, the first mini level and its navmesh) and one
-// frame rendered and finished. Every iteration starts cold in-process (the files are in the
+// From nothing to the first drawn frame of the interactive start screen, as the program
+// starts: the offscreen window and its GL context, the save, the World with the game's
+// modules, the renderer, the loading scene, the main scene it loads (tables, templates, every
+// sound decoded, the first mini level and its navmesh) and the frames until the start screen
+// is drawn and finished. The load runs as in fixed-step runs, all in one frame; a player's
+// window spreads the same work over frames of 12 ms so the bar moves. Every iteration starts cold in-process (the files are in the
 // page cache, as on a second launch).
 //   stillfire_bench --benchmark_filter=Startup
 // Budget: under 0.5 s to an interactive start screen.
@@ -17,8 +19,14 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
 #include "game/core/GameWorld.h"
+#include "game/ui/UIManager.h"
 
 namespace {
+
+bool StartScreenShown() {
+    const game::UIManager* ui = game::UIManager::instance;
+    return ui && ui->StartUI && ui->StartUI->activeInHierarchy();
+}
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -44,12 +52,18 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
                 return;
             }
             (*renderer)->SetViewport((*window)->drawableSize());
-            if (!world.LoadScene("Main")) {
-                state.SkipWithError("the main scene does not load");
+            if (!world.LoadScene("Loading")) {
+                state.SkipWithError("the loading scene does not load");
                 return;
             }
-            world.Frame(1.0f / 60);
+            int frames = 0;
+            while (!StartScreenShown() && frames < 600 && !world.quitRequested()) {
+                world.Frame(1.0f / 60);
+                ++frames;
+            }
+            world.Frame(1.0f / 60);  // the start screen's first drawn frame
             engine::gl::Finish();
+            state.counters["frames"] = frames + 1;
             state.PauseTiming();  // tearing down is not part of starting
             renderer->reset();
         }
