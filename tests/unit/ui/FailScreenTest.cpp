@@ -50,13 +50,16 @@ TEST_F(FailScreen, PointsUpToTheOneReachedShowReachedWithLinesBetweenThePassedOn
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Face(screen, i), i <= 2 ? faces[3] : faces[2]);
-        if (i < static_cast<int>(screen.levelProLine.size()))
+        if (i < static_cast<int>(screen.levelProLine.size())) {
             EXPECT_EQ(screen.levelProLine[i]->activeSelf(), i < 2) << "line i joins points i and i + 1";
+        }
         // Special mini levels carry their tip icon; the others and points beyond the level none.
         game::LevelProItem* point = game::LevelPointAt(Points(screen), i);
         const bool special = i < static_cast<int>(kinds.size()) && kinds[i] < 2;
         EXPECT_EQ(point->miniIcon->gameObject().activeSelf(), special);
-        if (special) EXPECT_EQ(point->miniIcon->sprite, ui().levelTipIcon[kinds[i]]);
+        if (special) {
+            EXPECT_EQ(point->miniIcon->sprite, ui().levelTipIcon[kinds[i]]);
+        }
         EXPECT_EQ(point->quan->gameObject().activeSelf(), i == 0) << "the ring stays on the first point";
     }
     EXPECT_EQ(screen.levelNumText->text, "第 1 区（3/4）");

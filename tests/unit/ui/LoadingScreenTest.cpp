@@ -67,7 +67,9 @@ TEST_F(LoadingScreen, TheBarRisesFromATenthToFullThenTheMainSceneReplacesTheLoad
     for (size_t i = 0; i < fills.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_GE(fills[i], 0.1f);
-        if (i > 0) EXPECT_GE(fills[i], fills[i - 1]);
+        if (i > 0) {
+            EXPECT_GE(fills[i], fills[i - 1]);
+        }
         between = between || (fills[i] > 0.1f && fills[i] < 1.0f);
     }
     EXPECT_TRUE(between) << "the bar jumped straight to full";
