@@ -229,10 +229,8 @@ void MoveController::SetMouseDownMeg() {
 
 void MoveController::SetMouseUpMeg() {
     move = false;
-    if (GameUIManager* screen = GameUIManager::instance) {
-        if (engine::GameObject* knob = screen->joystickArea.get()) knob->transform().SetLocalPosition({0, -570, 0});
-        if (engine::GameObject* base = screen->joystickBan.get()) base->SetActive(false);
-    }
+    // The knob goes back to its rest point (0, -570) on the canvas and the base hides.
+    if (GameUIManager* screen = GameUIManager::instance) screen->ResetBan();
 }
 
 bool MoveController::Probe(const glm::vec3& axis) {
