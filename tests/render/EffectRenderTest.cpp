@@ -25,13 +25,8 @@ class EffectRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(render_test::OpenWindow(window));
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        world = std::make_unique<engine::World>(settings);
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        engine::GameObject& camera = world->CreateObject("Camera");
-        camera.SetTag("MainCamera");
-        camera.transform().SetPosition({0, 0, -5});  // looking along +z at the origin
+        engine::GameObject* camera = nullptr;
+        ASSERT_TRUE(render_test::OpenEmptyWorld(*window, world, renderer, camera, {0, 0, -5}));  // looking at the origin
     }
     void TearDown() override {
         renderer.reset();

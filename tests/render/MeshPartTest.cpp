@@ -21,13 +21,8 @@ class MeshPartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(render_test::OpenWindow(window));
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        world = std::make_unique<engine::World>(settings);
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        engine::GameObject& camera = world->CreateObject("Camera");
-        camera.SetTag("MainCamera");
-        camera.transform().SetPosition({0, 0, -3});
+        engine::GameObject* camera = nullptr;
+        ASSERT_TRUE(render_test::OpenEmptyWorld(*window, world, renderer, camera, {0, 0, -3}));
     }
     void TearDown() override {
         renderer.reset();

@@ -34,12 +34,7 @@ class SceneRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(render_test::OpenWindow(window));
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        world = std::make_unique<engine::World>(settings);
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        camera = &world->CreateObject("Camera");
-        camera->SetTag("MainCamera");
+        ASSERT_TRUE(render_test::OpenEmptyWorld(*window, world, renderer, camera, {0, 0, 0}));
         LookDownFrom(12.0f);
     }
     void TearDown() override {
