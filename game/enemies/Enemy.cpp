@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/ui/UIManager.h"
@@ -197,8 +198,9 @@ void Enemy::UnPause() {
 void Enemy::SetNavAgentEnabled(bool on) {
     if (!nav_agent || nav_agent->enabled() == on) return;
     nav_agent->SetEnabled(on);
-    // The agent never touches physics: the body stays kinematic while the agent walks it.
-    if (rigid) rigid->SetKinematic(on);
+    // The agent never touches physics: the body stays kinematic while the agent walks it, and
+    // a corpse stays kinematic for good (a pause and its end switch the agent off and on).
+    if (rigid) rigid->SetKinematic(on || IsDeath());
 }
 
 bool Enemy::HasReachedTarget() const {
@@ -459,7 +461,9 @@ glm::vec3 Enemy::GetRandomLookTarget() {
 // --- per physics step ---
 
 void Enemy::OnStep() {
-    if (paused || IsDeath()) return;
+    if (IsDeath()) return;
+    KeepOnWalkableFloor();
+    if (paused) return;
     if (engine::GameObject* cam = mainCamera.get()) {
         const glm::vec3 eye = cam->transform().position();
         if (HpBg) HpBg->transform().LookAt(eye);
@@ -487,6 +491,31 @@ void Enemy::OnStep() {
     const float diffLen = glm::length(diff);
     current_move = diffLen <= maxStep ? move_vect : current_move + diff / diffLen * maxStep;
     if (rigid) rigid->SetVelocity(current_move);
+}
+
+// --- blasts ---
+
+namespace {
+const engine::NavMesh* MeshOf(const engine::World& world) {
+    const engine::NavigationWorld* navigation = world.navigation();
+    return navigation ? navigation->navMesh() : nullptr;
+}
+}  // namespace
+
+void Enemy::Shove(const glm::vec3& force) {
+    if (IsDeath() || !rigid) return;
+    rigid->AddForce(force);
+    shoveGuard.Start(MeshOf(world()), transform().position());
+}
+
+// The physics does not stop a pushed body at a thin wall: one that went beyond the walkable
+// floor is put back at its edge and stands (a lost enemy would keep the mini level open).
+void Enemy::KeepOnWalkableFloor() {
+    glm::vec3 back;
+    if (!shoveGuard.Check(MeshOf(world()), transform().position(), world().time().fixedDeltaTime, back)) return;
+    transform().SetPosition(back);
+    current_move = glm::vec3(0);
+    if (rigid) rigid->SetVelocity(glm::vec3(0));
 }
 
 // --- animation and indicator helpers ---

@@ -14,6 +14,7 @@
 #include "engine/core/Sequence.h"
 #include "game/core/DataTables.h"
 #include "game/core/GunTypes.h"
+#include "game/enemies/ShoveGuard.h"
 #include "game/player/PlayerProperties.h"
 
 namespace engine {
@@ -120,6 +121,7 @@ public:
 
     engine::ObjectRef arrow;  // the off-screen indicator arrow, set by the game screen
     engine::ObjectRef mainCamera;  // what the bar (and a boss's face) turn to, found before the first frame
+    ShoveGuard shoveGuard;         // watches the body after a blast's push
 
     // --- behaviour operations ---
     void Alert(const glm::vec3& pos);
@@ -147,6 +149,10 @@ public:
     static Enemy* GetNearest(const glm::vec3& pos, float range);
     static std::vector<Enemy*> GetAllInRange(const glm::vec3& pos, float range);
     static const std::vector<Enemy*>& GetAll() { return enemy_list; }
+
+    // A blast's push along the floor: the living body takes the force, and is kept on the
+    // walkable floor while the push plays out; a corpse is not moved.
+    void Shove(const glm::vec3& force);
 
     // --- gun operations ---
     engine::Sequence GunShoot(glm::vec3 targ);
@@ -193,6 +199,7 @@ private:
     void SetBodyTrigger(std::string_view name);
     void SetNavAgentEnabled(bool on);
     void ShowGunModelOfType();
+    void KeepOnWalkableFloor();
 
     // Shots (EnemyShooting.cpp).
     engine::Transform* CurrentFirePoint() const;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameData.h"
@@ -143,6 +144,12 @@ void Enemy::Kill() {
     SetBodyTrigger(world().random().Range(1, 3) == 1 ? "Death1" : "Death2");  // isDeath is already set
     if (HpBg) HpBg->SetActive(false);
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    // With its collider off nothing holds the body up or slows it down: the corpse is pinned
+    // where it fell (kinematic, at rest) until its mini level is torn down.
+    if (rigid) {
+        rigid->SetVelocity(glm::vec3(0));
+        rigid->SetKinematic(true);
+    }
 }
 
 }  // namespace game

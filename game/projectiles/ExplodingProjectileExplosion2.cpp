@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
 #include "game/projectiles/HitDelivery.h"
@@ -35,14 +36,13 @@ const bool registered =
         .Field("explosionTimer", &ExplodingProjectileExplosion2::explosionTimer);
 
 // The push goes along the ground; a victim straight above or below the blast is not pushed
-// (there is no horizontal direction to push it in).
-void Push(engine::RigidBody* body, const glm::vec3& from, const glm::vec3& to) {
-    if (!body) return;
+// (there is no horizontal direction to push it in): zero then.
+glm::vec3 PushFrom(const glm::vec3& from, const glm::vec3& to) {
     glm::vec3 away = to - from;
     away.y = 0;
     const float length = glm::length(away);
-    if (!(length > 1e-6f)) return;
-    body->AddForce(ExplodingProjectileExplosion2::kBlastPush * (away / length));
+    if (!(length > 1e-6f)) return glm::vec3(0);
+    return ExplodingProjectileExplosion2::kBlastPush * (away / length);
 }
 
 bool InBlast(const glm::vec3& centre, const glm::vec3& victim) {
@@ -95,13 +95,17 @@ void ExplodingProjectileExplosion2::Blast(const glm::vec3& centre) {
             const glm::vec3 at = enemy->transform().position();
             if (!InBlast(centre, at)) continue;
             DeliverHit(*enemy, atk, bulletType);
-            Push(enemy->GetComponent<engine::RigidBody>(), centre, at);
+            // The enemy takes the push itself: only the living move, and never off their floor.
+            const glm::vec3 push = PushFrom(centre, at);
+            if (auto* victim = enemy->GetComponent<Enemy>(); victim && push != glm::vec3(0)) victim->Shove(push);
         }
     } else if (engine::GameObject* player = game.Player.get()) {
         const glm::vec3 at = player->transform().position();
         if (!InBlast(centre, at)) return;
         DeliverHit(*player, atk, bulletType);
-        if (auto* controller = player->GetComponent<MoveController>()) Push(controller->body(), centre, at);
+        const glm::vec3 push = PushFrom(centre, at);
+        if (auto* controller = player->GetComponent<MoveController>())
+            if (engine::RigidBody* body = controller->body(); body && push != glm::vec3(0)) body->AddForce(push);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main scene with its mini level taken away: a bare floor, the character standing where a
-// test puts it (kinematic, seen by enemies), and enemies made from the shipped templates at
+// The main scene with its mini level taken away: a bare floor (walls and a navmesh on demand),
+// the character standing where a test puts it (kinematic, seen by enemies), and enemies made from the shipped templates at
 // chosen places. Level 3 is being played, so the enemies' damage and hit points are those of
 // a real run.
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
@@ -18,7 +19,10 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyVision.h"
 #include "game/enemies/VisionTarget.h"
+#include "game/level/LevelNavigation.h"
 #include "game/level/MapManager.h"
+#include "game/projectiles/ExplodingProjectile.h"
+#include "game/projectiles/ExplodingProjectileExplosion2.h"
 #include "unit/level/MainSceneFixture.h"
 
 namespace testing_support {
@@ -36,8 +40,10 @@ protected:
         MainSceneFixture::SetUp();
         if (HasFatalFailure()) return;
         game::MapManager::instance->DestoryLevelScene();
+        world->navigation()->SetNavMesh(nullptr);  // the mini level's mesh goes with it
         Frames(1);
-        engine::GameObject& floor = world->CreateObject("Floor");
+        arena = &world->CreateObject("Arena");
+        engine::GameObject& floor = world->CreateObject("Floor", arena);
         floor.SetLayer(engine::Layer::Ground);
         floor.transform().SetPosition({0, -0.5f, 0});
         floor.AddComponent<engine::BoxCollider>().size = {80, 1, 80};
@@ -71,11 +77,44 @@ protected:
     }
 
     engine::GameObject& Wall(const glm::vec3& centre, const glm::vec3& size) {
-        engine::GameObject& wall = world->CreateObject("Wall");
+        engine::GameObject& wall = world->CreateObject("Wall", arena);
         wall.SetLayer(engine::Layer::Wall);
         wall.transform().SetPosition(centre);
         wall.AddComponent<engine::BoxCollider>().size = size;
         return wall;
+    }
+
+    // The navmesh of the floor and the walls made so far, as a mini level builds its own.
+    void BuildNavigation() { game::BuildLevelNavigation(*world, *arena); }
+
+    // The game's own list of the mini level's enemies, which a grenade's blast goes through.
+    void Register(game::Enemy& e) { gm().EnemyList.push_back(&e.gameObject()); }
+
+    // A character's bullet from the pool, fired as the character fires one.
+    engine::GameObject& PlayerBullet(const glm::vec3& from, const glm::vec3& velocity, int atk) {
+        engine::GameObject* b = game::MapManager::instance->GetBullet(game::GunType::AssaultRifleDefault, from, {});
+        EXPECT_TRUE(b);
+        b->SetName("AssaultRifleDefault");
+        b->SetLayer(engine::Layer::PlayerBullet);
+        b->GetComponent<engine::RigidBody>()->SetVelocity(velocity);
+        b->GetComponent<game::ExplodingProjectile>()->Init(atk, game::BulletMaster::Player);
+        return *b;
+    }
+    // A grenade from the pool dropped straight onto the floor at (x, 0, z): it goes off there.
+    engine::GameObject& Grenade(game::BulletMaster side, const glm::vec3& floorPoint, int atk) {
+        const bool mine = side == game::BulletMaster::Player;
+        engine::GameObject* g = game::MapManager::instance->GetBullet(
+            mine ? game::GunType::GrenadeDefault : game::GunType::EnemyGrenadeDefault, floorPoint + glm::vec3(0, 1, 0),
+            {});
+        EXPECT_TRUE(g);
+        g->SetName(mine ? "GrenadeDefault" : "EnemyGrenadeDefault");
+        g->SetLayer(mine ? engine::Layer::PlayerGrenade : engine::Layer::EnemyGrenade);
+        const glm::vec3 down(0, -5, 0);
+        g->GetComponent<engine::RigidBody>()->SetVelocity(down);
+        auto* grenade = g->GetComponent<game::ExplodingProjectileExplosion2>();
+        grenade->Init(atk, side);
+        grenade->flyTime = down;
+        return *g;
     }
 
     // Active pooled objects under the bullets' parent with this name.
@@ -87,6 +126,7 @@ protected:
         return n;
     }
 
+    engine::GameObject* arena = nullptr;  // holds the floor and the walls
     game::VisionTarget* target = nullptr;
 };
 

@@ -2,6 +2,8 @@
 // boss's second phase, hits, the trailing bar, death with its coins and its single report.
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/LineRenderer.h"
@@ -175,6 +177,75 @@ TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
     }
     EXPECT_GT(coinless, 0);
     EXPECT_LT(coinless, deaths);
+}
+
+TEST_F(EnemyCombat, ACorpseStaysWhereItFellWhetherShotOrBlownUpAndOnlyTheLivingArePushed) {
+    // Its collider goes off at death, so nothing holds a corpse up or slows it down: it must not
+    // fall through the floor nor keep the blast's push.
+    for (const bool grenade : {false, true}) {
+        SCOPED_TRACE(grenade ? "grenade" : "bullet");
+        Enemy& e = Spawn("Pistol", {0, 0, 0});
+        Enemy& neighbour = Spawn("Pistol", {0, 0, 3});
+        Register(e);
+        Register(neighbour);
+        Frames(2);
+        neighbour.playerPro.Hp = 100000;  // it lives through the blast
+        if (grenade) Grenade(game::BulletMaster::Player, {2, 0, 0}, 1000);
+        else PlayerBullet({-3, 1, 0}, {25, 0, 0}, 1000);
+        ASSERT_TRUE(RunUntil([&] { return e.IsDeath(); }, 1));
+        const glm::vec3 fell = e.transform().position();
+        EXPECT_NEAR(fell.y, 0, 0.05f);
+        const glm::vec3 neighbourBefore = neighbour.transform().position();
+        Frames(60);
+        EXPECT_LT(glm::distance(e.transform().position(), fell), 0.05f) << "a second later";
+        if (grenade) {
+            EXPECT_FALSE(neighbour.IsDeath());
+            // Pushed away from the blast (-x); the chase the hit starts runs along +z.
+            EXPECT_LT(neighbour.transform().position().x - neighbourBefore.x, -0.3f) << "the living are pushed";
+        }
+        world->Destroy(e.gameObject().parent());
+        world->Destroy(neighbour.gameObject().parent());
+        gm().EnemyList.clear();
+        Frames(1);
+    }
+}
+
+TEST_F(EnemyCombat, ABlastNeverPushesAnEnemyThroughAWallOffTheWalkableFloor) {
+    // A one-cell wall from x0 + 1 to x0 + 2; the enemy stands against it at x0 + 0.5 and a blast
+    // 2 units to its other side shoves it one step's 1.2 units toward it. Inside the arena there
+    // is floor beyond the wall; at its edge (x0 = 38.5, the floor ends at 40) only a drop. In the
+    // open the same blast moves it freely: the walkable side keeps what the push gave.
+    struct Case {
+        const char* name;
+        float x0;
+        bool wall;
+    };
+    for (const Case c : {Case{"an inner wall", 0, true}, Case{"the outer wall", 38.5f, true}, Case{"the open", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* cell = c.wall ? &Wall({c.x0 + 1.5f, 1.5f, 0}, {1, 3, 12}) : nullptr;
+        BuildNavigation();
+        const engine::NavMesh& mesh = *world->navigation()->navMesh();
+        Enemy& e = Spawn("Pistol", {c.x0 + 0.5f, 0, 0}, -90);
+        Register(e);
+        Frames(2);
+        e.playerPro.Hp = 100000;
+        Grenade(game::BulletMaster::Player, {c.x0 - 1.5f, 0, 0}, 10);
+        ASSERT_TRUE(RunUntil([&] { return e.hit; }, 1));
+        Frames(60);
+        const glm::vec3 p = e.transform().position();
+        glm::vec3 onMesh;
+        EXPECT_TRUE(mesh.SamplePosition(p, 0.5f, onMesh)) << "at " << p.x << ", " << p.y;
+        EXPECT_NEAR(p.y, 0, 0.05f);
+        if (c.wall) {
+            EXPECT_LT(p.x, c.x0 + 1.0f) << "on the side it stood";
+        } else {
+            EXPECT_GT(p.x, c.x0 + 1.4f) << "pushed its full step";
+        }
+        world->Destroy(e.gameObject().parent());
+        if (cell) world->Destroy(cell);
+        gm().EnemyList.clear();
+        Frames(1);
+    }
 }
 
 TEST_F(EnemyCombat, ACorpseKeepsItsDeathPoseThroughALateStrikeOrReload) {

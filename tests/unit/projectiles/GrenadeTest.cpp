@@ -1,7 +1,7 @@
-// Grenades in real physics: the blast hurts and pushes every opponent whose centre is nearer
-// than 5, dead enemies included, never its own side; floor contacts halve the launch velocity's
-// horizontal part; flying on, it explodes at every contact; each blast leaves an explosion copy
-// that ends itself and is used again.
+// Grenades in real physics: the blast reaches every opponent whose centre is nearer than 5,
+// dead enemies included, and pushes the living ones, never its own side; floor contacts halve
+// the launch velocity's horizontal part; flying on, it explodes at every contact; each blast
+// leaves an explosion copy that ends itself and is used again.
 #include <gtest/gtest.h>
 
 #include "engine/effects/EffectRecycler.h"
@@ -27,7 +27,7 @@ protected:
     int BoomsPlayed() { return game::SoundManager::instance->audioSource->oneShotCount(); }
 };
 
-TEST_F(Grenades, ACharacterGrenadeHurtsAndPushesEveryEnemyNearerThanFiveButNeverTheCharacter) {
+TEST_F(Grenades, ACharacterGrenadeHurtsEveryEnemyNearerThanFivePushesTheLivingAndSparesTheCharacter) {
     // A first drop shows where the grenade's centre is when it strikes the floor; the second,
     // identical one (the same grenade back from the pool) strikes there too, so the victims can
     // stand at exact distances from it.
@@ -39,8 +39,9 @@ TEST_F(Grenades, ACharacterGrenadeHurtsAndPushesEveryEnemyNearerThanFiveButNever
 
     GameObject& near = AddEnemy("Near", c + glm::vec3(4.9f, 0, 0));
     GameObject& dead = AddEnemy("Dead", c - glm::vec3(4.9f, 0, 0));
-    dead.GetComponent<game::Enemy>()->playerPro.isDeath = true;
     GameObject& edge = AddEnemy("Edge", c + glm::vec3(0, 0, 5));
+    Frames(1);  // their hit points are set before their first frame
+    dead.GetComponent<game::Enemy>()->playerPro.isDeath = true;
     PlacePlayer(c + glm::vec3(1, 0, 1));
     const int boomsBefore = BoomsPlayed();
 
@@ -57,8 +58,8 @@ TEST_F(Grenades, ACharacterGrenadeHurtsAndPushesEveryEnemyNearerThanFiveButNever
     EXPECT_EQ(hits[1].atk, 40);
     // 3000 over one 0.02 s step on a body of mass 1: 60 units per second, away along the floor.
     EXPECT_NEAR(Velocity(near).x, 60, 1);
-    EXPECT_NEAR(Velocity(dead).x, -60, 1);
     EXPECT_NEAR(Velocity(near).y, 0, 1e-3f);
+    EXPECT_EQ(Velocity(dead), glm::vec3(0)) << "a corpse stays where it fell: only the living are pushed";
     EXPECT_EQ(Velocity(edge), glm::vec3(0)) << "at 5 nothing happens";
     EXPECT_EQ(BoomsPlayed() - boomsBefore, 1);
     EXPECT_EQ(map().bulletPool.Count("GrenadeDefault"), 1u);
