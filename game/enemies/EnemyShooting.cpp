@@ -194,9 +194,12 @@ void Enemy::BossVolley(const glm::vec3& targ) {
         if (grenade) {
             grenade->SetLayer(engine::Layer::EnemyGrenade);
             if (grenade->name() != "EnemyGrenadeDefault") grenade->SetName("EnemyGrenadeDefault");
+            // One draw per statement, so a seed throws the same volley under any compiler: the
+            // throw, then the offset along z, then the one along x (the order of our first builds).
             const float force = static_cast<float>(random.Range(700, 1000));
-            const glm::vec3 h = targ - transform().position() +
-                                glm::vec3(random.Range(0, 11) - 5, 0, random.Range(0, 11) - 5);
+            const int offsetZ = random.Range(0, 11) - 5;
+            const int offsetX = random.Range(0, 11) - 5;
+            const glm::vec3 h = targ - transform().position() + glm::vec3(offsetX, 0, offsetZ);
             const glm::vec3 velocity(h.x, 2.5f, h.z);
             if (auto* body = grenade->GetComponent<engine::RigidBody>()) {
                 body->AddForce(glm::vec3(0, 1, 0) * force);

@@ -1,7 +1,10 @@
 // Enemy fire and damage: firing distance and the shots, the sniper's aim, the magazine, the
 // boss's second phase, hits, the trailing bar, death with its coins and its single report.
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Collider.h"
@@ -151,6 +154,33 @@ TEST_F(EnemyCombat, TheBossEntersItsSecondPhaseOnceThrowsThreeVolleysThenRests) 
     EXPECT_FALSE(face->activeSelf());
     boss.Hit(10);
     EXPECT_FALSE(boss.fight) << "the second phase is never entered twice";
+}
+
+TEST_F(EnemyCombat, EachVolleyGrenadeDrawsItsThrowThenItsOffsetAlongZThenItsSidewaysOffset) {
+    // A seed must play the same volley whatever the compiler: the draws come in a fixed order,
+    // the one the recorded runs were made with.
+    Enemy& boss = Spawn("Boss", {0, 0, 0});
+    Frames(2);
+    boss.fight = true;
+    const glm::vec3 targ(1, 0, 6);
+    constexpr uint64_t kSeed = 20261225;
+    world->random().Seed(kSeed);
+    boss.StartSequence(boss.GunShoot(targ));
+    std::vector<engine::GameObject*> grenades;
+    engine::GameObject* parent = game::MapManager::instance->bulletParent.get();
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->activeSelf() && parent->child(i)->name() == "EnemyGrenadeDefault")
+            grenades.push_back(parent->child(i));
+    ASSERT_EQ(grenades.size(), 4u);
+    engine::Random expected(kSeed);
+    for (size_t i = 0; i < grenades.size(); ++i) {
+        SCOPED_TRACE(i);
+        expected.Range(700, 1000);  // the upward throw
+        const int dz = expected.Range(0, 11) - 5;
+        const int dx = expected.Range(0, 11) - 5;
+        const glm::vec3 fly = grenades[i]->GetComponent<game::ExplodingProjectileExplosion2>()->flyTime;
+        EXPECT_EQ(fly, glm::vec3(targ.x + float(dx), 2.5f, targ.z + float(dz)));
+    }
 }
 
 TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
