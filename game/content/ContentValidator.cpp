@@ -24,6 +24,7 @@
 #include "game/level/map/LevelMapCheck.h"
 #include "game/level/map/LevelMapTemplate.h"
 #include "game/player/MoveController.h"
+#include "game/projectiles/ExplodingProjectileExplosion2.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -31,6 +32,8 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kGrenadeRingState = "FX_Wepn_Scope_01";
 
 class Checker {
 public:
@@ -106,6 +109,30 @@ private:
                 continue;
             }
             CheckAnimatorsIn(**loaded, "prefabs/" + path + ".json");
+            CheckGrenadeRings(**loaded, "prefabs/" + path + ".json");
+        }
+    }
+
+    // A grenade's landing ring: its animator plays "FX_Wepn_Scope_01" on the first layer when
+    // the grenade is armed.
+    void CheckGrenadeRings(const engine::GameObject& root, const std::string& file) {
+        std::vector<ExplodingProjectileExplosion2*> grenades;
+        root.GetComponentsInChildren<ExplodingProjectileExplosion2>(grenades, true);
+        for (const ExplodingProjectileExplosion2* grenade : grenades) {
+            const engine::GameObject* scope = grenade->boomScope.get();
+            if (!scope) continue;
+            const std::string where = file + ": ExplodingProjectileExplosion2.boomScope \"" + scope->name() + "\": ";
+            const auto* anim = scope->GetComponent<engine::Animator>();
+            if (!anim) {
+                Fault(where + "no Animator");
+                continue;
+            }
+            auto controller = modules_.animation.LoadController(anim->controllerPath());
+            if (!controller) continue;  // reported with the template
+            const engine::AnimatorController& c = **controller;
+            if (c.layers.empty() || c.layers[0].FindState(kGrenadeRingState) < 0)
+                Fault(where + "controller \"" + anim->controllerPath() + "\" has no state \"" + kGrenadeRingState +
+                      "\" on its first layer");
         }
     }
 
@@ -179,6 +206,12 @@ private:
             for (const auto& [name, ref] : refs)
                 Require(static_cast<bool>(*ref), file, std::string("MapManager: field \"") + name + "\" is not set");
             Require(map->bulletImpact.size() == 5, file, "MapManager: field \"bulletImpact\" needs 5 templates");
+            // The enemies' grenade must warn of where it lands.
+            if (const engine::GameObject* grenade = map->EnemyGrenade.get()) {
+                const auto* shot = grenade->GetComponentInChildren<ExplodingProjectileExplosion2>(true);
+                Require(shot && shot->boomScope, "prefabs/" + map->EnemyGrenade.path + ".json",
+                        "the enemy grenade has no landing ring (ExplodingProjectileExplosion2.boomScope)");
+            }
             Require(static_cast<bool>(map->propParent), file, "MapManager: field \"propParent\" is not set");
             Require(static_cast<bool>(map->bulletParent), file, "MapManager: field \"bulletParent\" is not set");
         }

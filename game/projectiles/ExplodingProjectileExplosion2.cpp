@@ -9,12 +9,14 @@
 #include "engine/effects/EffectRecycler.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
+#include "game/projectiles/GrenadeStrike.h"
 #include "game/projectiles/HitDelivery.h"
 #include "game/projectiles/ProjectileFlight.h"
 
@@ -54,11 +56,56 @@ void ExplodingProjectileExplosion2::Init(int Atk, BulletMaster BulletType) {
     atk = Atk;
     bulletType = BulletType;
     collisionNum = 0;
-    if (engine::GameObject* scope = boomScope.get())
+    steppedSinceInit_ = false;
+    ringDue_ = true;
+    if (engine::GameObject* scope = boomScope.get()) {
+        HideRing();  // until it is laid where this flight ends; the state chosen now plays then
         if (auto* anim = scope->GetComponent<engine::Animator>()) {
             anim->Play("FX_Wepn_Scope_01", 0, 0.0f);
             anim->SetSpeed(0.8f);
         }
+    }
+}
+
+void ExplodingProjectileExplosion2::OnStep() { steppedSinceInit_ = true; }
+
+void ExplodingProjectileExplosion2::OnLateFrame() {
+    engine::GameObject* scope = boomScope.get();
+    if (!scope) return;
+    if (ringDue_ && steppedSinceInit_) PlaceRing(*scope);
+    if (!ringPlaced_) return;
+    // A child of the grenade, which turns as it flies: kept flat where it was laid.
+    scope->transform().SetPosition(ringPoint_);
+    scope->transform().SetRotation(glm::quat(1, 0, 0, 0));
+}
+
+void ExplodingProjectileExplosion2::PlaceRing(engine::GameObject& scope) {
+    ringDue_ = false;
+    const engine::PhysicsWorld* physics = world().physics();
+    TakeParts();
+    const engine::RigidBody* body = thisRigidbody.get();
+    if (!physics || !body) return;
+    GrenadeStrikeQuery query;
+    query.position = transform().position();
+    query.velocity = body->velocity();
+    query.gravity = body->useGravity() ? physics->gravity() : glm::vec3(0);
+    // What stops it, less the characters: they move before it lands.
+    query.solidMask = engine::LayerCollisionMask(gameObject().layer()) &
+                      ~(engine::LayerBit(engine::Layer::Player) | engine::LayerBit(engine::Layer::Enemy));
+    query.self = &gameObject();
+    glm::vec3 floor;
+    if (!PredictGrenadeStrike(*physics, query, floor)) {
+        HideRing();  // it flies out of the level: there is nowhere to warn of
+        return;
+    }
+    ringPoint_ = floor + glm::vec3(0, kRingLift, 0);
+    ringPlaced_ = true;
+    scope.SetActive(true);
+}
+
+void ExplodingProjectileExplosion2::HideRing() {
+    ringPlaced_ = false;
+    if (engine::GameObject* scope = boomScope.get()) scope->SetActive(false);
 }
 
 void ExplodingProjectileExplosion2::TakeParts() {
@@ -125,6 +172,9 @@ void ExplodingProjectileExplosion2::OnContactBegin(const engine::Contact& contac
                                                   contact.point, glm::quat(1, 0, 0, 0));
     SoundManager::GetInstance().PlaySound(SoundType::GrenadeBoom, 1.0f);
     EndFlight({this, body, thisCollider.get(), particleKillGroup.get(), Missile, explodeOnTimer});
+    // A grenade that flies on lands elsewhere now; one that stopped warns of nothing more.
+    if (explodeOnTimer && !Missile) ringDue_ = true;
+    else HideRing();
 }
 
 }  // namespace game

@@ -2,6 +2,10 @@
 // A grenade (the character's and the enemies'): on contact it explodes, hurting every opponent
 // within 5 units and pushing them away, and goes back to its pool. What it touched plays no
 // part in the damage: a grenade landing next to an enemy behind cover still hurts it.
+//
+// Its landing ring (boomScope, the enemies' grenade has one) lies flat on the floor where the
+// flight will end, from the first physics step of the flight (the shooter's launch force acts
+// over that step) until it goes off; a grenade that flies on after a contact lays it again.
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -19,6 +23,8 @@ public:
     // Centres nearer than this take the blast (strictly); the push is along the ground.
     static constexpr float kBlastRadius = 5.0f;
     static constexpr float kBlastPush = 3000.0f;
+    // The ring lies this far above the floor, so that the floor never covers it.
+    static constexpr float kRingLift = 0.04f;
 
     engine::ObjectRef impactPrefab;  // the explosion effect, copied at each blast
     engine::ObjectRef particleKillGroup;
@@ -43,15 +49,27 @@ public:
     float timer = 0;
 
     void Init(int Atk, BulletMaster BulletType);
+    // Where the landing ring lies (its centre on the floor), while it is shown.
+    bool ringShown() const { return ringPlaced_; }
+    glm::vec3 ringPoint() const { return ringPoint_; }
 
 protected:
     void OnFirstFrame() override;
+    void OnStep() override;
     void OnFrame() override;
+    void OnLateFrame() override;
     void OnContactBegin(const engine::Contact& contact) override;
 
 private:
     void TakeParts();
     void Blast(const glm::vec3& centre);
+    void PlaceRing(engine::GameObject& scope);
+    void HideRing();
+
+    bool steppedSinceInit_ = false;  // the launch has been simulated
+    bool ringDue_ = false;           // the ring is to be laid at the next late frame
+    bool ringPlaced_ = false;
+    glm::vec3 ringPoint_{0};
 };
 
 }  // namespace game

@@ -153,12 +153,16 @@ TEST_F(Program, TheContentCheckNamesEveryFaultWithItsFileAndLine) {
     Edit(levels / "Level1_0.map", "~~~~~~~~~~~#......#~~~~~~~~~~~\n~~~~~~~~~~~#......#~~~~~~~~~~~",
          "~~~~~~~~~~~#......#~~~~~~~~~~~\n~~~~~~~~~~~########~~~~~~~~~~~");
     Edit(content / "prefabs" / "Props" / "Coin.json", "\"type\": \"MoneyProp\"", "\"type\": \"MoneyProp\", \"speed\": 3");
+    // The grenade arms its landing ring by the name of the ring's state.
+    const fs::path ring = content / "animations" / "Fx" / "GrenadeScope.json";
+    Edit(ring, "\"default\": \"FX_Wepn_Scope_01\"", "\"default\": \"FX_Wepn_Scope_02\"");
+    Edit(ring, "\"name\": \"FX_Wepn_Scope_01\"", "\"name\": \"FX_Wepn_Scope_02\"");
 
     RunResult run = RunGame("--validate-content --content " + content.string());
     EXPECT_EQ(run.exitCode, 1);
     for (const char* expected : {"levels/Level0_1.map:13", "'%'", "levels/Level2_0.map:", "Cannoneer",
                                  "levels/Level1_0.map: the end lift cannot be reached", "prefabs/Props/Coin.json",
-                                 "\"speed\""})
+                                 "\"speed\"", "prefabs/Bullets/EnemyGrenade.json", "no state \"FX_Wepn_Scope_01\""})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << " in:\n" << run.output;
 }
 

@@ -1,6 +1,6 @@
 // The screens drawn over the main scene as a player sees them, compared with golden pictures:
-// the start screen, the game screen with its HUD, the pause panel, and the success and fail
-// screens. The save stands at level 2 of zone 1 with some money, so every text has something
+// the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
+// the floor), the pause panel, and the success and fail screens. The save stands at level 2 of zone 1 with some money, so every text has something
 // to say.
 #include <string>
 #include <vector>
@@ -9,8 +9,13 @@
 
 #include "GoldenImage.h"
 #include "OffscreenGl.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/GameManager.h"
+#include "game/level/MapManager.h"
+#include "game/projectiles/ExplodingProjectileExplosion2.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
 #include "level/MainSceneFixture.h"
@@ -69,6 +74,33 @@ TEST_F(ScreenGolden, TheStartScreen) { EXPECT_TRUE(golden::MatchesGolden("screen
 TEST_F(ScreenGolden, TheGameScreenWithItsHud) {
     StartLevel();
     EXPECT_TRUE(golden::MatchesGolden("screen_game", Shoot("screen_game")));
+}
+
+TEST_F(ScreenGolden, AnEnemyGrenadeInFlightShowsItsLandingRingOnTheFloor) {
+    StartLevel();
+    // The character steps out of the lift onto the open floor, the camera following.
+    engine::GameObject& player = *game::GameManager::instance->Player;
+    player.transform().SetPosition(player.transform().position() + glm::vec3(0, 0, 6));
+    Frames(60);
+    // Thrown as a grenadier 6 ahead of the character throws at it: the launch force over the
+    // first step, the horizontal velocity that reaches the target.
+    const glm::vec3 target = player.transform().position();
+    const glm::vec3 from = target + glm::vec3(2, 1.3f, 6);
+    engine::GameObject* grenade =
+        game::MapManager::instance->GetBullet(game::GunType::EnemyGrenadeDefault, from, glm::vec3(0));
+    ASSERT_NE(grenade, nullptr);
+    grenade->SetName("EnemyGrenadeDefault");
+    grenade->SetLayer(engine::Layer::EnemyGrenade);
+    const glm::vec3 h = target - from;
+    const glm::vec3 velocity(h.x, 2.5f, h.z);
+    auto* body = grenade->GetComponent<engine::RigidBody>();
+    body->AddForce({0, 980, 0});
+    body->SetVelocity(velocity);
+    auto* shot = grenade->GetComponent<game::ExplodingProjectileExplosion2>();
+    shot->Init(10, game::BulletMaster::Enemy);
+    shot->flyTime = velocity;
+    EXPECT_TRUE(golden::MatchesGolden("grenade_ring", Shoot("grenade_ring", 36)));
+    EXPECT_TRUE(grenade->activeSelf()) << "still in flight";
 }
 
 TEST_F(ScreenGolden, ThePausePanel) {

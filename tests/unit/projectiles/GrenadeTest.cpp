@@ -4,6 +4,9 @@
 // leaves an explosion copy that ends itself and is used again.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/animation/Animator.h"
 #include "engine/effects/EffectRecycler.h"
 #include "game/audio/SoundManager.h"
 #include "unit/projectiles/ProjectileRange.h"
@@ -131,6 +134,52 @@ TEST_F(Grenades, InFlightItFacesWhereItGoes) {
         Frames(1);
         const glm::vec3 v = Velocity(g);
         EXPECT_GT(glm::dot(g.transform().forward(), glm::normalize(v)), 0.99f) << "frame " << frame;
+    }
+}
+
+TEST_F(Grenades, AnEnemyGrenadeLaysItsRingFlatWhereItWillGoOffFromItsFirstStepUntilItDoes) {
+    // Thrown as the grenadier throws: from its fire point's height, the launch force acting over
+    // the first step. On open floor it strikes about 4.3 ahead; a tall wall 3 ahead stops it on
+    // its face (the ring at the wall's foot); a crate 4 ahead takes it on its top.
+    struct Case {
+        const char* name;
+        glm::vec3 boxAt, boxSize;
+        int layer;
+        float floorY;
+    };
+    for (const Case& c : {Case{"open floor", {}, {}, -1, 0}, Case{"a wall", {kX + 3.1f, 2.5f, 0}, {0.2f, 5, 4}, Layer::Wall, 0},
+                          Case{"a crate", {kX + 4, 0.5f, 0}, {1, 1, 2}, Layer::Cover, 1}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* box = c.layer >= 0 ? &Box("Box", c.boxAt, c.boxSize, c.layer) : nullptr;
+        GameObject& g = Lob(GunType::EnemyGrenadeDefault, "EnemyGrenadeDefault", Layer::EnemyGrenade, {kX, 1.3f, 0},
+                            {4, 2.5f, 0}, 10, BulletMaster::Enemy);
+        g.GetComponent<engine::RigidBody>()->AddForce({0, 980, 0});
+        auto* grenade = g.GetComponent<game::ExplodingProjectileExplosion2>();
+        ASSERT_TRUE(grenade->boomScope) << "the enemies' grenade carries its ring";
+        GameObject& scope = *grenade->boomScope;
+        EXPECT_FALSE(scope.activeSelf()) << "not before the launch is simulated";
+
+        Frames(1);
+        ASSERT_TRUE(grenade->ringShown());
+        EXPECT_TRUE(scope.activeInHierarchy());
+        const glm::vec3 ring = grenade->ringPoint();
+        EXPECT_NEAR(ring.y, c.floorY + game::ExplodingProjectileExplosion2::kRingLift, 1e-3f);
+        auto* anim = scope.GetComponent<engine::Animator>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->currentState(0), "FX_Wepn_Scope_01");
+        EXPECT_FLOAT_EQ(anim->speed, 0.8f);
+        for (int frame = 0; frame < 10; ++frame) {
+            Frames(1);
+            EXPECT_LT(glm::distance(scope.transform().position(), ring), 1e-4f) << "it stays where it was laid";
+            EXPECT_GT(std::abs(scope.Find("Ring")->transform().forward().y), 0.999f) << "flat on the floor";
+        }
+
+        ASSERT_TRUE(UntilPooled(g));
+        const glm::vec3 struck = g.transform().position();
+        EXPECT_LT(glm::length(glm::vec2(struck.x - ring.x, struck.z - ring.z)), 0.3f) << "struck at " << struck.x;
+        EXPECT_FALSE(scope.activeInHierarchy());
+        if (box) world->Destroy(box);
+        Frames(1);
     }
 }
 
