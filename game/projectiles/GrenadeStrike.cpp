@@ -25,8 +25,8 @@ bool PredictGrenadeStrike(const engine::PhysicsWorld& physics, const GrenadeStri
             const float length = glm::length(chord);
             const glm::vec3 before = length > 0 ? strike.point - chord / length * kBackOff : strike.point;
             engine::RaycastHit floor;
-            floorPoint = physics.Raycast(before, {0, -1, 0}, kFloorProbe, floor, q.solidMask, q.self) ? floor.point
-                                                                                                      : strike.point;
+            const bool under = physics.Raycast(before, {0, -1, 0}, kFloorProbe, floor, q.solidMask, q.self);
+            floorPoint = under ? floor.point : strike.point;
             return true;
         }
         from = to;

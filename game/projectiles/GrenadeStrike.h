@@ -25,6 +25,7 @@ struct GrenadeStrikeQuery {
 constexpr float kGrenadeMaxFlightSeconds = 4.0f;
 
 // False when the path meets nothing solid within kGrenadeMaxFlightSeconds.
-bool PredictGrenadeStrike(const engine::PhysicsWorld& physics, const GrenadeStrikeQuery& query, glm::vec3& floorPoint);
+bool PredictGrenadeStrike(const engine::PhysicsWorld& physics, const GrenadeStrikeQuery& query,
+                          glm::vec3& floorPoint);
 
 }  // namespace game

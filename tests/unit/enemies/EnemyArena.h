@@ -1,8 +1,8 @@
 #pragma once
 // The main scene with its mini level taken away: a bare floor (walls and a navmesh on demand),
-// the character standing where a test puts it (kinematic, seen by enemies), and enemies made from the shipped templates at
-// chosen places. Level 3 is being played, so the enemies' damage and hit points are those of
-// a real run.
+// the character standing where a test puts it (kinematic, seen by enemies), enemies made from
+// the shipped templates at chosen places, and the character's bullets and grenades fired at
+// them. Level 3 is being played, so the enemies' damage and hit points are those of a real run.
 #include <functional>
 #include <string>
 
@@ -100,19 +100,18 @@ protected:
         b->GetComponent<game::ExplodingProjectile>()->Init(atk, game::BulletMaster::Player);
         return *b;
     }
-    // A grenade from the pool dropped straight onto the floor at (x, 0, z): it goes off there.
-    engine::GameObject& Grenade(game::BulletMaster side, const glm::vec3& floorPoint, int atk) {
-        const bool mine = side == game::BulletMaster::Player;
-        engine::GameObject* g = game::MapManager::instance->GetBullet(
-            mine ? game::GunType::GrenadeDefault : game::GunType::EnemyGrenadeDefault, floorPoint + glm::vec3(0, 1, 0),
-            {});
+    // A character's grenade from the pool dropped straight onto the floor at (x, 0, z): it goes
+    // off there.
+    engine::GameObject& PlayerGrenade(const glm::vec3& floorPoint, int atk) {
+        engine::GameObject* g =
+            game::MapManager::instance->GetBullet(game::GunType::GrenadeDefault, floorPoint + glm::vec3(0, 1, 0), {});
         EXPECT_TRUE(g);
-        g->SetName(mine ? "GrenadeDefault" : "EnemyGrenadeDefault");
-        g->SetLayer(mine ? engine::Layer::PlayerGrenade : engine::Layer::EnemyGrenade);
+        g->SetName("GrenadeDefault");
+        g->SetLayer(engine::Layer::PlayerGrenade);
         const glm::vec3 down(0, -5, 0);
         g->GetComponent<engine::RigidBody>()->SetVelocity(down);
         auto* grenade = g->GetComponent<game::ExplodingProjectileExplosion2>();
-        grenade->Init(atk, side);
+        grenade->Init(atk, game::BulletMaster::Player);
         grenade->flyTime = down;
         return *g;
     }

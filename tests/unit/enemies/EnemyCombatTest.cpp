@@ -211,24 +211,35 @@ TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
 
 TEST_F(EnemyCombat, ACorpseStaysWhereItFellWhetherShotOrBlownUpAndOnlyTheLivingArePushed) {
     // Its collider goes off at death, so nothing holds a corpse up or slows it down: it must not
-    // fall through the floor nor keep the blast's push.
-    for (const bool grenade : {false, true}) {
-        SCOPED_TRACE(grenade ? "grenade" : "bullet");
+    // fall through the floor nor keep the blast's push, nor once the game pauses, resumes and
+    // pauses again (the pause panel, then the character's death), as every enemy is.
+    struct Case {
+        const char* name;
+        bool grenade, paused;
+    };
+    for (const Case c :
+         {Case{"bullet", false, false}, Case{"grenade", true, false}, Case{"bullet, paused", false, true}}) {
+        SCOPED_TRACE(c.name);
         Enemy& e = Spawn("Pistol", {0, 0, 0});
         Enemy& neighbour = Spawn("Pistol", {0, 0, 3});
         Register(e);
         Register(neighbour);
         Frames(2);
         neighbour.playerPro.Hp = 100000;  // it lives through the blast
-        if (grenade) Grenade(game::BulletMaster::Player, {2, 0, 0}, 1000);
+        if (c.grenade) PlayerGrenade({2, 0, 0}, 1000);
         else PlayerBullet({-3, 1, 0}, {25, 0, 0}, 1000);
         ASSERT_TRUE(RunUntil([&] { return e.IsDeath(); }, 1));
         const glm::vec3 fell = e.transform().position();
         EXPECT_NEAR(fell.y, 0, 0.05f);
+        if (c.paused) {
+            e.Pause();
+            e.UnPause();
+            e.Pause();
+        }
         const glm::vec3 neighbourBefore = neighbour.transform().position();
         Frames(60);
         EXPECT_LT(glm::distance(e.transform().position(), fell), 0.05f) << "a second later";
-        if (grenade) {
+        if (c.grenade) {
             EXPECT_FALSE(neighbour.IsDeath());
             // Pushed away from the blast (-x); the chase the hit starts runs along +z.
             EXPECT_LT(neighbour.transform().position().x - neighbourBefore.x, -0.3f) << "the living are pushed";
@@ -250,7 +261,8 @@ TEST_F(EnemyCombat, ABlastNeverPushesAnEnemyThroughAWallOffTheWalkableFloor) {
         float x0;
         bool wall;
     };
-    for (const Case c : {Case{"an inner wall", 0, true}, Case{"the outer wall", 38.5f, true}, Case{"the open", 0, false}}) {
+    for (const Case c :
+         {Case{"an inner wall", 0, true}, Case{"the outer wall", 38.5f, true}, Case{"the open", 0, false}}) {
         SCOPED_TRACE(c.name);
         engine::GameObject* cell = c.wall ? &Wall({c.x0 + 1.5f, 1.5f, 0}, {1, 3, 12}) : nullptr;
         BuildNavigation();
@@ -259,7 +271,7 @@ TEST_F(EnemyCombat, ABlastNeverPushesAnEnemyThroughAWallOffTheWalkableFloor) {
         Register(e);
         Frames(2);
         e.playerPro.Hp = 100000;
-        Grenade(game::BulletMaster::Player, {c.x0 - 1.5f, 0, 0}, 10);
+        PlayerGrenade({c.x0 - 1.5f, 0, 0}, 10);
         ASSERT_TRUE(RunUntil([&] { return e.hit; }, 1));
         Frames(60);
         const glm::vec3 p = e.transform().position();

@@ -147,7 +147,8 @@ TEST_F(Grenades, AnEnemyGrenadeLaysItsRingFlatWhereItWillGoOffFromItsFirstStepUn
         int layer;
         float floorY;
     };
-    for (const Case& c : {Case{"open floor", {}, {}, -1, 0}, Case{"a wall", {kX + 3.1f, 2.5f, 0}, {0.2f, 5, 4}, Layer::Wall, 0},
+    for (const Case& c : {Case{"open floor", {}, {}, -1, 0},
+                          Case{"a wall", {kX + 3.1f, 2.5f, 0}, {0.2f, 5, 4}, Layer::Wall, 0},
                           Case{"a crate", {kX + 4, 0.5f, 0}, {1, 1, 2}, Layer::Cover, 1}}) {
         SCOPED_TRACE(c.name);
         GameObject* box = c.layer >= 0 ? &Box("Box", c.boxAt, c.boxSize, c.layer) : nullptr;
