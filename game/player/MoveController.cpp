@@ -189,6 +189,9 @@ void MoveController::Init(int) {
     transform().SetEulerAngles(glm::vec3(0));
     isCollidion = false;
     WallCollision = 0;
+    // The ramp count goes with the speed it sets: a ramp of the torn-down mini level must not
+    // keep the ramp speed on him in the next one.
+    SlocpCollision = 0;
     move = false;
     beforeaim = nullptr;
     moveSpeed = 100;
@@ -248,10 +251,10 @@ bool MoveController::PayBack() { return Probe({0, 0, -1}); }
 bool MoveController::PayLeft() { return Probe({-1, 0, 0}); }
 bool MoveController::PayRight() { return Probe({1, 0, 0}); }
 
+// Walls and ramps are counted by the layer they were on when the contact began, which the end
+// reports too: a wall or ramp destroyed under him (a mini level torn down) still counts down.
 void MoveController::OnContactBegin(const engine::Contact& contact) {
-    engine::GameObject* other = contact.other.get();
-    if (!other) return;
-    const int layer = other->layer();
+    const int layer = contact.otherLayer;
     if (layer == engine::Layer::Wall || layer == engine::Layer::AirWall) {
         collisionPoint = contact.point - transform().position();
         WallCollision += 1;
@@ -263,9 +266,7 @@ void MoveController::OnContactBegin(const engine::Contact& contact) {
 }
 
 void MoveController::OnContactEnd(const engine::Contact& contact) {
-    engine::GameObject* other = contact.other.get();
-    if (!other) return;
-    const int layer = other->layer();
+    const int layer = contact.otherLayer;
     if (layer == engine::Layer::Wall || layer == engine::Layer::AirWall) {
         WallCollision -= 1;
         if (WallCollision <= 0) {
