@@ -446,6 +446,17 @@ void MoveController::SetGun(bool StartSet, int Bnum) {
     gunAtk = name.empty() ? 0 : GameData::GetInstance().GunAttack(name, gun.Atk);
 }
 
+bool MoveController::ClearShot(const glm::vec3& enemyPosition, float range, engine::RaycastHit& hit) const {
+    hit = {};
+    engine::PhysicsWorld* physics = world().physics();
+    if (!physics) return false;
+    const glm::vec3 eye = transform().position() + glm::vec3(0, 0.7f, 0);
+    const glm::vec3 dir = Normalized(enemyPosition + glm::vec3(0, 0.7f, 0) - eye);
+    if (!physics->Raycast(eye, dir, range, hit, kSightMask, &gameObject())) return false;
+    engine::GameObject* seen = hit.object.get();
+    return seen && seen->GetComponentInParent<Enemy>();  // any enemy counts as a clear line
+}
+
 void MoveController::GetEnemy() {
     aim = nullptr;
     float r = static_cast<float>(gun.Scope);
@@ -454,7 +465,6 @@ void MoveController::GetEnemy() {
     const std::vector<engine::ObjectRef>& enemies = GameManager::GetInstance().EnemyList;
     const glm::vec3 self = transform().position();
     const bool throughWalls = GameData::GetInstance().UseGunName() == "GrenadeDefault";
-    engine::PhysicsWorld* physics = world().physics();
     for (size_t i = 0; i < enemies.size(); ++i) {
         engine::GameObject* o = enemies[i].get();
         Enemy* e = o ? o->GetComponent<Enemy>() : nullptr;
@@ -466,14 +476,7 @@ void MoveController::GetEnemy() {
             n = d;
         }
         if (!(r > d)) continue;
-        if (!throughWalls) {
-            const glm::vec3 eye = self + glm::vec3(0, 0.7f, 0);
-            const glm::vec3 dir = Normalized(pos + glm::vec3(0, 0.7f, 0) - eye);
-            objhit = {};
-            if (!physics || !physics->Raycast(eye, dir, r, objhit, kSightMask, &gameObject())) continue;
-            engine::GameObject* seen = objhit.object.get();
-            if (!seen || !seen->GetComponentInParent<Enemy>()) continue;  // any enemy counts as a clear line
-        }
+        if (!throughWalls && !ClearShot(pos, r, objhit)) continue;
         r = d;
         aim = o;
     }

@@ -1,5 +1,6 @@
 // The transition screen's rebuild when the cover is complete: the mini level is torn down and
-// built again, and what opens after depends on the way the player came.
+// built again, what was left flying or lying about is swept back, and what opens after depends
+// on the way the player came.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
@@ -106,6 +107,21 @@ TEST_F(Transition, TheSoldierStandingOnARampOfTheOldMiniLevelRunsAtFlatSpeedAfte
     Frames(3);
     EXPECT_EQ(move->SlocpCollision, 0);
     EXPECT_EQ(move->moveSpeed, 100);
+}
+
+// A shot still flying when the cover closes would fly on into the next mini level.
+TEST_F(Transition, ABulletInFlightIsSweptBackIntoItsPool) {
+    game::MapManager& map = *game::MapManager::instance;
+    engine::GameObject* bullet = map.GetBullet(game::GunType::AssaultRifleDefault, {0, 30, 0}, {0, 0, 0});
+    bullet->SetName("AssaultRifleDefault");
+    bullet->SetLayer(engine::Layer::PlayerBullet);
+    bullet->GetComponent<engine::RigidBody>()->SetVelocity({0, 35, 0});
+    Frames(6);
+    ASSERT_TRUE(bullet->activeSelf()) << "still in flight";
+    game::GameManager::instance->returnState = ReturnState::ReturnNextScene;
+    Cover();
+    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_EQ(map.bulletPool.Count("AssaultRifleDefault"), 1u);
 }
 
 }  // namespace
