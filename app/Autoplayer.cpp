@@ -23,8 +23,6 @@ namespace {
 // left), and how far it drags: only the direction of the drag matters to the soldier.
 constexpr glm::vec2 kThumb{270.0f, 240.0f};
 constexpr float kDrag = 60.0f;
-constexpr uint32_t kSightMask = 85504;  // enemies, walls, cover, slopes, ground
-constexpr float kAimHeight = 0.7f;
 constexpr float kHardHit = 0.15f;       // of the maximum hit points within a second
 constexpr float kDodgeSeconds = 0.6f;
 constexpr float kStuckSeconds = 2.0f;
@@ -75,15 +73,13 @@ float Autoplayer::GunRange() const {
     return row == gm->allGunData.end() ? 8.0f : static_cast<float>(row->second.Scope);
 }
 
-bool Autoplayer::Visible(const glm::vec3& eye, const engine::GameObject& enemy) const {
-    const engine::PhysicsWorld* physics = world_.physics();
+// The game's own line of sight, so that the finger lifts exactly when the soldier will fire.
+bool Autoplayer::Visible(const engine::GameObject& enemy, float range) const {
     const game::GameManager* gm = game::GameManager::instance;
-    if (!physics || !gm) return false;
+    const engine::GameObject* player = gm ? gm->Player.get() : nullptr;
+    const auto* move = player ? player->GetComponent<game::MoveController>() : nullptr;
     engine::RaycastHit hit;
-    const glm::vec3 target = enemy.transform().position() + glm::vec3(0, kAimHeight, 0);
-    if (!physics->Linecast(eye, target, hit, kSightMask, gm->Player.get())) return true;
-    const engine::GameObject* seen = hit.object.get();
-    return seen && seen->IsChildOf(enemy);
+    return move && move->ClearShot(enemy.transform().position(), range, hit);
 }
 
 const engine::GameObject* Autoplayer::NearestLivingEnemy(const glm::vec3& from, bool& visibleInRange) const {
@@ -91,7 +87,6 @@ const engine::GameObject* Autoplayer::NearestLivingEnemy(const glm::vec3& from, 
     const game::GameManager* gm = game::GameManager::instance;
     if (!gm) return nullptr;
     const float range = GunRange();
-    const glm::vec3 eye = from + glm::vec3(0, kAimHeight, 0);
     const engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const engine::ObjectRef& ref : gm->EnemyList) {
@@ -100,7 +95,7 @@ const engine::GameObject* Autoplayer::NearestLivingEnemy(const glm::vec3& from, 
         const auto* enemy = e->GetComponent<game::Enemy>();
         if (!enemy || enemy->IsDeath()) continue;
         const float d = glm::distance(from, e->transform().position());
-        if (d < range && Visible(eye, *e)) visibleInRange = true;
+        if (d < range && Visible(*e, range)) visibleInRange = true;
         if (d < best) {
             best = d;
             nearest = e;

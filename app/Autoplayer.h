@@ -28,7 +28,7 @@ private:
     enum class Intent { Release, Walk };
     Intent Decide(glm::vec3& direction);
     const engine::GameObject* NearestLivingEnemy(const glm::vec3& from, bool& visibleInRange) const;
-    bool Visible(const glm::vec3& eye, const engine::GameObject& enemy) const;
+    bool Visible(const engine::GameObject& enemy, float range) const;
     float GunRange() const;
     bool WalkToward(const glm::vec3& from, const glm::vec3& to, glm::vec3& direction);
     const engine::GameObject* NearestCoin(const glm::vec3& from, float within) const;

@@ -32,22 +32,23 @@ void ContactTracker::Touching(const ContactSide& a, const ContactSide& b, const 
 
 void ContactTracker::Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA,
                           bool toB) {
-    auto other = [&](const ContactSide& s) {
-        if (kind == ContactEvent::Kind::TriggerEnter) return s.colliderObject;
-        return s.bodyObject.handle() ? s.bodyObject : s.colliderObject;
+    auto byBody = [&](const ContactSide& s) {
+        return kind != ContactEvent::Kind::TriggerEnter && s.bodyObject.handle();
     };
+    auto other = [&](const ContactSide& s) { return byBody(s) ? s.bodyObject : s.colliderObject; };
+    auto otherLayer = [&](const ContactSide& s) { return byBody(s) ? s.bodyLayer : s.colliderLayer; };
     if (toA) {
         ContactEvent e;
         e.kind = kind;
         e.receiver = p.a;
-        e.contact = Contact{other(p.b), p.point, p.normalOnB};
+        e.contact = Contact{other(p.b), p.point, p.normalOnB, otherLayer(p.b)};
         out.push_back(e);
     }
     if (toB) {
         ContactEvent e;
         e.kind = kind;
         e.receiver = p.b;
-        e.contact = Contact{other(p.a), p.point, -p.normalOnB};
+        e.contact = Contact{other(p.a), p.point, -p.normalOnB, otherLayer(p.a)};
         out.push_back(e);
     }
 }

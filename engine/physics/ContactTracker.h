@@ -19,6 +19,9 @@ struct ContactSide {
     uint32_t registration = 0;  // which showing of that collider
     ObjectRef colliderObject;   // the object carrying the collider
     ObjectRef bodyObject;       // the object of the body it belongs to; none when static
+    // Their layers as the pair began: what an end reports even when the objects are gone.
+    int colliderLayer = -1;
+    int bodyLayer = -1;
 };
 
 struct ContactEvent {

@@ -734,8 +734,14 @@ ContactSide PhysicsScene::SideOf(const ColliderEntry& c) const {
     ContactSide s;
     s.collider = c.slot;
     s.registration = colliderSlots_[c.slot].registration;
-    s.colliderObject = &c.component->gameObject();
-    if (c.body) s.bodyObject = &c.body->component->gameObject();
+    GameObject& carrier = c.component->gameObject();
+    s.colliderObject = &carrier;
+    s.colliderLayer = carrier.layer();
+    if (c.body) {
+        GameObject& bodyObject = c.body->component->gameObject();
+        s.bodyObject = &bodyObject;
+        s.bodyLayer = bodyObject.layer();
+    }
     return s;
 }
 

@@ -18,6 +18,7 @@
 #include "game/level/PoolReturnTimer.h"
 #include "game/level/MoneyProp.h"
 #include "game/player/MoveController.h"
+#include "game/projectiles/ProjectileFlight.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -297,13 +298,22 @@ engine::GameObject* MapManager::GetBulletImpact(GunBulletImpactType perfabName, 
 }
 
 void MapManager::RecyclingProp() {
-    engine::GameObject* parent = propParent.get();
-    if (!parent) return;
-    for (size_t i = 0; i < parent->childCount(); ++i) {
-        engine::GameObject* o = parent->child(i);
-        if (!o->activeSelf()) continue;
-        if (o->name() == "Fx") PutFx(*o);
-        else if (o->name() == "money") PutProp(*o);
+    if (engine::GameObject* parent = propParent.get()) {
+        for (size_t i = 0; i < parent->childCount(); ++i) {
+            engine::GameObject* o = parent->child(i);
+            if (!o->activeSelf()) continue;
+            if (o->name() == "Fx") PutFx(*o);
+            else if (o->name() == "money") PutProp(*o);
+        }
+    }
+    // Projectiles still in flight would fly on into the next mini level. Flashes, impacts and
+    // explosions under the same parent go back by their own timers. From the back: a missile
+    // is destroyed, which outside a frame takes it out of the children at once.
+    if (engine::GameObject* parent = bulletParent.get()) {
+        for (size_t i = parent->childCount(); i-- > 0;) {
+            engine::GameObject* o = parent->child(i);
+            if (o->activeSelf()) RecallProjectile(*o);
+        }
     }
 }
 

@@ -85,7 +85,8 @@ public:
     engine::GameObject& PutBullet(engine::GameObject& o) { return bulletPool.Put(o); }
     engine::GameObject& PutBulletFire(engine::GameObject& o) { return bulletFirePool.Put(o); }
     engine::GameObject& PutBulletImpact(engine::GameObject& o) { return bulletImpactPool.Put(o); }
-    // Sweeps the active coins and pickup effects under propParent back into their pools.
+    // Sweeps the active coins and pickup effects under propParent, and the projectiles in flight
+    // under bulletParent, back into their pools.
     void RecyclingProp();
 
     const engine::TemplateRef& BulletTemplate(GunType type) const;

@@ -30,6 +30,9 @@ constexpr float kRestSeconds = 1.0f;
 void MoneyProp::Jump() {
     follow = false;
     time = 0;
+    // A coin swept back while homing in was pooled with a trigger for a collider; thrown again
+    // it must land on the floor, not fall through it.
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(false);
     engine::Random& random = world().random();
     const float r1 = random.Range(0.0f, 1.0f);
     const float r2 = random.Range(0.0f, 1.0f);

@@ -189,6 +189,9 @@ void MoveController::Init(int) {
     transform().SetEulerAngles(glm::vec3(0));
     isCollidion = false;
     WallCollision = 0;
+    // The ramp count goes with the speed it sets: a ramp of the torn-down mini level must not
+    // keep the ramp speed on him in the next one.
+    SlocpCollision = 0;
     move = false;
     beforeaim = nullptr;
     moveSpeed = 100;
@@ -248,10 +251,10 @@ bool MoveController::PayBack() { return Probe({0, 0, -1}); }
 bool MoveController::PayLeft() { return Probe({-1, 0, 0}); }
 bool MoveController::PayRight() { return Probe({1, 0, 0}); }
 
+// Walls and ramps are counted by the layer they were on when the contact began, which the end
+// reports too: a wall or ramp destroyed under him (a mini level torn down) still counts down.
 void MoveController::OnContactBegin(const engine::Contact& contact) {
-    engine::GameObject* other = contact.other.get();
-    if (!other) return;
-    const int layer = other->layer();
+    const int layer = contact.otherLayer;
     if (layer == engine::Layer::Wall || layer == engine::Layer::AirWall) {
         collisionPoint = contact.point - transform().position();
         WallCollision += 1;
@@ -263,9 +266,7 @@ void MoveController::OnContactBegin(const engine::Contact& contact) {
 }
 
 void MoveController::OnContactEnd(const engine::Contact& contact) {
-    engine::GameObject* other = contact.other.get();
-    if (!other) return;
-    const int layer = other->layer();
+    const int layer = contact.otherLayer;
     if (layer == engine::Layer::Wall || layer == engine::Layer::AirWall) {
         WallCollision -= 1;
         if (WallCollision <= 0) {
@@ -445,6 +446,17 @@ void MoveController::SetGun(bool StartSet, int Bnum) {
     gunAtk = name.empty() ? 0 : GameData::GetInstance().GunAttack(name, gun.Atk);
 }
 
+bool MoveController::ClearShot(const glm::vec3& enemyPosition, float range, engine::RaycastHit& hit) const {
+    hit = {};
+    engine::PhysicsWorld* physics = world().physics();
+    if (!physics) return false;
+    const glm::vec3 eye = transform().position() + glm::vec3(0, 0.7f, 0);
+    const glm::vec3 dir = Normalized(enemyPosition + glm::vec3(0, 0.7f, 0) - eye);
+    if (!physics->Raycast(eye, dir, range, hit, kSightMask, &gameObject())) return false;
+    engine::GameObject* seen = hit.object.get();
+    return seen && seen->GetComponentInParent<Enemy>();  // any enemy counts as a clear line
+}
+
 void MoveController::GetEnemy() {
     aim = nullptr;
     float r = static_cast<float>(gun.Scope);
@@ -453,7 +465,6 @@ void MoveController::GetEnemy() {
     const std::vector<engine::ObjectRef>& enemies = GameManager::GetInstance().EnemyList;
     const glm::vec3 self = transform().position();
     const bool throughWalls = GameData::GetInstance().UseGunName() == "GrenadeDefault";
-    engine::PhysicsWorld* physics = world().physics();
     for (size_t i = 0; i < enemies.size(); ++i) {
         engine::GameObject* o = enemies[i].get();
         Enemy* e = o ? o->GetComponent<Enemy>() : nullptr;
@@ -465,14 +476,7 @@ void MoveController::GetEnemy() {
             n = d;
         }
         if (!(r > d)) continue;
-        if (!throughWalls) {
-            const glm::vec3 eye = self + glm::vec3(0, 0.7f, 0);
-            const glm::vec3 dir = Normalized(pos + glm::vec3(0, 0.7f, 0) - eye);
-            objhit = {};
-            if (!physics || !physics->Raycast(eye, dir, r, objhit, kSightMask, &gameObject())) continue;
-            engine::GameObject* seen = objhit.object.get();
-            if (!seen || !seen->GetComponentInParent<Enemy>()) continue;  // any enemy counts as a clear line
-        }
+        if (!throughWalls && !ClearShot(pos, r, objhit)) continue;
         r = d;
         aim = o;
     }

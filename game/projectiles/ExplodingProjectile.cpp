@@ -30,6 +30,28 @@ void ExplodingProjectile::TakeParts() {
     if (!thisCollider) thisCollider = GetComponent<engine::Collider>();
 }
 
+void ExplodingProjectile::OnShow() {
+    lifetime_.Restart();
+    lingering_ = false;
+}
+
+void ExplodingProjectile::OnStep() {
+    if (lingering_) return;
+    TakeParts();
+    engine::RigidBody* body = thisRigidbody.get();
+    const float speed = body ? glm::length(body->velocity()) : 0.0f;
+    if (lifetime_.Advance(world().time().deltaTime, speed, gameObject().name())) Recall();
+}
+
+void ExplodingProjectile::Recall() {
+    if (Missile) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    TakeParts();
+    ReturnToPool(gameObject(), thisRigidbody.get());
+}
+
 void ExplodingProjectile::OnFirstFrame() {
     thisRigidbody = GetComponent<engine::RigidBody>();
     if (Missile) missileTarget = world().FindWithTag("Target");
@@ -44,6 +66,7 @@ void ExplodingProjectile::OnContactBegin(const engine::Contact& contact) {
     if (other) DeliverHit(*other, atk, bulletType);
     LeaveImpact(impactPrefab.get(), contact, ignorePrevRotation);
     EndFlight({this, thisRigidbody.get(), thisCollider.get(), particleKillGroup.get(), Missile, explodeOnTimer});
+    if (Missile) lingering_ = true;
 }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #pragma once
 // A straight bullet (pistol, assault rifle, sub-machine gun, sniper rifle, hunting-rifle
 // pellets, mini gun): on contact it damages the one body it hit, leaves a pooled impact at the
-// contact point and goes back to its pool. Flight itself is left to the physics.
+// contact point and goes back to its pool. Flight itself is left to the physics; a bullet that
+// strikes nothing goes back to its pool once past its gun's range or after 3 s.
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/BulletLifetime.h"
 
 namespace engine {
 class RigidBody;
@@ -42,13 +44,24 @@ public:
         atk = Atk;
         bulletType = BulletType;
     }
+    // Off its flight without a strike: a missile is destroyed, any other bullet stopped and
+    // pooled.
+    void Recall();
+
+    const BulletLifetime& lifetime() const { return lifetime_; }
 
 protected:
+    void OnShow() override;
     void OnFirstFrame() override;
+    void OnStep() override;
     void OnContactBegin(const engine::Contact& contact) override;
 
 private:
     void TakeParts();
+
+    // Counted from the hand-out, not from Init: the enemies arm their bullets without it.
+    BulletLifetime lifetime_;
+    bool lingering_ = false;  // a missile that struck, waiting to be destroyed
 };
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/level/MapManager.h"
+#include "game/projectiles/ExplodingProjectile.h"
+#include "game/projectiles/ExplodingProjectileExplosion2.h"
 
 namespace game {
 
@@ -73,11 +75,27 @@ void EndFlight(const FlightEnd& end) {
         return;
     }
     if (end.explodeOnTimer) return;
-    if (end.body) {
-        end.body->SetVelocity(glm::vec3(0));
-        end.body->SetAngularVelocity(glm::vec3(0));
+    ReturnToPool(object, end.body);
+}
+
+void ReturnToPool(engine::GameObject& projectile, engine::RigidBody* body) {
+    if (body) {
+        body->SetVelocity(glm::vec3(0));
+        body->SetAngularVelocity(glm::vec3(0));
     }
-    MapManager::GetInstance().PutBullet(object);
+    MapManager::GetInstance().PutBullet(projectile);
+}
+
+bool RecallProjectile(engine::GameObject& object) {
+    if (auto* bullet = object.GetComponent<ExplodingProjectile>()) {
+        bullet->Recall();
+        return true;
+    }
+    if (!object.GetComponent<Bullet>()) return false;
+    const auto* grenade = object.GetComponent<ExplodingProjectileExplosion2>();
+    if (grenade && grenade->Missile) object.world()->Destroy(&object);
+    else ReturnToPool(object, object.GetComponent<engine::RigidBody>());
+    return true;
 }
 
 }  // namespace game

@@ -44,6 +44,14 @@ struct FlightEnd {
 // into the bullet pool under its name.
 void EndFlight(const FlightEnd& end);
 
+// Stopped (velocity and spin) and put back into the bullet pool under its name.
+void ReturnToPool(engine::GameObject& projectile, engine::RigidBody* body);
+
+// Takes a projectile off its flight without a strike (swept at a transition): a missile is
+// destroyed (it never goes back to the pool), any other projectile returns to the pool. False,
+// and nothing done, when `object` carries no projectile.
+bool RecallProjectile(engine::GameObject& object);
+
 inline constexpr float kMissileLingerSeconds = 5.0f;
 
 }  // namespace game

@@ -201,7 +201,10 @@ Played ExpectAutoplayerPlays(const fs::path& save, const fs::path& report, long 
     played.wins = r["levelsWon"].get<int>();
     EXPECT_GE(played.wins, atLeastWins) << r.dump(2);
     EXPECT_GE(r["miniLevelsCleared"].get<int>(), 2 * played.wins) << "every lift ridden";
-    EXPECT_EQ(r["revivals"], r["deaths"]) << "each death was revived from the fail screen";
+    // Each death was revived from the fail screen, but for one the run's last frame may cut
+    // short (the soldier down, the fail screen not yet tapped).
+    const int cutShort = r["finalState"]["gameState"] == "End" && r["finalState"]["enemiesAlive"].get<int>() > 0;
+    EXPECT_EQ(r["revivals"].get<int>(), r["deaths"].get<int>() - cutShort) << "each death was revived";
     auto store = std::move(engine::KeyValueStore::Open(save)).value();
     EXPECT_EQ(store->GetInt("NewGame"), 1);
     EXPECT_EQ(store->GetInt("LevelNum"), played.fromLevel + played.wins);

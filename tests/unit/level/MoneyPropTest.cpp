@@ -79,4 +79,26 @@ TEST_F(Coins, ACoinTouchedInItsFirstSecondStillCountsButTheFloorNeverPicksItUp) 
     EXPECT_EQ(game::GameData::GetInstance().Money(), before + 1);
 }
 
+// The transition sweeps coins back wherever they are, homing ones too, whose colliders are
+// triggers then. Thrown again, such a coin must land like any other.
+TEST_F(Coins, ACoinPooledWhileHomingIsSolidAgainWhenThrownAndRestsOnTheFloor) {
+    player().transform().SetPosition({0, 0, 0});
+    engine::GameObject* coin = Throw({0, 1, 6});
+    auto* collider = coin->GetComponent<engine::Collider>();
+    ASSERT_TRUE(RunUntil([&] { return collider->trigger(); }, 1.5f)) << "homing in";
+    ASSERT_TRUE(coin->activeSelf());
+    game::MapManager::instance->RecyclingProp();
+    ASSERT_FALSE(coin->activeSelf());
+
+    player().transform().SetPosition({0, 0, -30});
+    engine::GameObject* again = Throw({0, 1, 1});
+    ASSERT_EQ(again, coin) << "the pooled coin is reused";
+    EXPECT_FALSE(collider->trigger());
+    Frames(120);
+    auto* body = coin->GetComponent<engine::RigidBody>();
+    EXPECT_NEAR(coin->transform().position().y, 0.0f, 0.05f) << "on the floor, not through it";
+    EXPECT_LT(glm::length(body->velocity()), 0.1f) << "at rest";
+    EXPECT_TRUE(coin->activeSelf());
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The level manager's pools: keys by name, oldest first, a miss makes a copy, the shared
-// bullet template of the three light guns, the return timers and the sweep at transitions.
+// bullet template of the three light guns, the return timers and the sweep at transitions
+// (coins, pickup effects and projectiles in flight).
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/RigidBody.h"
 #include "game/level/MapManager.h"
 #include "game/level/PoolReturnTimer.h"
 #include "unit/level/MainSceneFixture.h"
@@ -106,6 +108,15 @@ TEST_F(Pools, PickupEffectsPlayAndTheSweepBringsBackOnlyActiveCoinsAndEffects) {
     engine::GameObject* pooledCoin = map().GetProp("money", {0, 0.5f, 9}, {});
     map().PutProp(*pooledCoin);
     engine::GameObject& other = world->CreateObject("Other", map().propParent.get());
+    // Projectiles in flight go back too; a pooled one is not filed twice, and flashes are left
+    // to their timers.
+    engine::GameObject* bullet = Shoot(GunType::SniperRifleDefault, "SniperRifleDefault");
+    bullet->GetComponent<engine::RigidBody>()->SetVelocity({0, 0, 40});
+    engine::GameObject* grenade = Shoot(GunType::GrenadeDefault, "GrenadeDefault");
+    engine::GameObject* pooledBullet = Shoot(GunType::SniperRifleDefault, "SniperRifleDefault");
+    map().PutBullet(*pooledBullet);
+    engine::GameObject* flash = map().GetBulletFire(GunFireFxType::SniperRiflebulletFireFx, {0, 1, 0}, {});
+    flash->SetName("SniperRiflebulletFireFx");
 
     map().RecyclingProp();
     EXPECT_FALSE(fx->activeSelf());
@@ -113,6 +124,12 @@ TEST_F(Pools, PickupEffectsPlayAndTheSweepBringsBackOnlyActiveCoinsAndEffects) {
     EXPECT_TRUE(other.activeSelf()) << "other names are left alone";
     EXPECT_EQ(map().fxPool.Count("Fx"), 1u);
     EXPECT_EQ(map().moneyPool.Count("money"), 2u) << "the already pooled coin is not filed twice";
+    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_EQ(bullet->GetComponent<engine::RigidBody>()->velocity(), glm::vec3(0)) << "stopped";
+    EXPECT_FALSE(grenade->activeSelf());
+    EXPECT_EQ(map().bulletPool.Count("SniperRifleDefault"), 2u);
+    EXPECT_EQ(map().bulletPool.Count("GrenadeDefault"), 1u);
+    EXPECT_TRUE(flash->activeSelf());
 }
 
 }  // namespace

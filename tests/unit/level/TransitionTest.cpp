@@ -1,15 +1,19 @@
 // The transition screen's rebuild when the cover is complete: the mini level is torn down and
-// built again, and what opens after depends on the way the player came.
+// built again, what was left flying or lying about is swept back, and what opens after depends
+// on the way the player came.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
 #include "game/level/MapStart.h"
+#include "game/player/MoveController.h"
 #include "game/ui/SkipAnimationUIManager.h"
 #include "game/ui/UIManager.h"
 #include "unit/level/MainSceneFixture.h"
@@ -83,6 +87,41 @@ TEST_F(Transition, MovingOnByLiftBuildsTheNextMiniLevelKeepsTheMusicAndHidesTheC
     Frames(1);
     EXPECT_TRUE(UIManager::instance->SkipAnimationUI->GetComponent<engine::Animator>()->IsInState("SkipFrom"))
         << "the cover starts to leave";
+}
+
+// Standing on a ramp of the mini level being torn down must not leave its speed on him.
+TEST_F(Transition, TheSoldierStandingOnARampOfTheOldMiniLevelRunsAtFlatSpeedAfterIt) {
+    game::GameManager& gm = *game::GameManager::instance;
+    auto* move = gm.Player->GetComponent<game::MoveController>();
+    engine::GameObject& ramp = world->CreateObject("Ramp", game::MapManager::instance->levelModel.get());
+    ramp.SetLayer(engine::Layer::Slope);
+    ramp.transform().SetPosition({100, -0.05f, 100});
+    ramp.AddComponent<engine::BoxCollider>().size = {3, 0.2f, 3};
+    gm.Player->transform().SetPosition({100, 0, 100});
+    gm.Player->GetComponent<engine::RigidBody>()->SetUseGravity(false);
+    Frames(3);
+    ASSERT_EQ(move->moveSpeed, 130) << "on the ramp";
+    gm.returnState = ReturnState::ReturnStart;
+    game::GameData::GetInstance().SetMiniLevelNum(0);
+    Cover();
+    Frames(3);
+    EXPECT_EQ(move->SlocpCollision, 0);
+    EXPECT_EQ(move->moveSpeed, 100);
+}
+
+// A shot still flying when the cover closes would fly on into the next mini level.
+TEST_F(Transition, ABulletInFlightIsSweptBackIntoItsPool) {
+    game::MapManager& map = *game::MapManager::instance;
+    engine::GameObject* bullet = map.GetBullet(game::GunType::AssaultRifleDefault, {0, 30, 0}, {0, 0, 0});
+    bullet->SetName("AssaultRifleDefault");
+    bullet->SetLayer(engine::Layer::PlayerBullet);
+    bullet->GetComponent<engine::RigidBody>()->SetVelocity({0, 35, 0});
+    Frames(6);
+    ASSERT_TRUE(bullet->activeSelf()) << "still in flight";
+    game::GameManager::instance->returnState = ReturnState::ReturnNextScene;
+    Cover();
+    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_EQ(map.bulletPool.Count("AssaultRifleDefault"), 1u);
 }
 
 }  // namespace

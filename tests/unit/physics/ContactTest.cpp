@@ -161,6 +161,10 @@ TEST_F(Contacts, AColliderTakenOutEndsItsContactsOnTheRemainingSide) {
         // A destroyed lid is gone by the time its end is heard: the other reads none.
         EXPECT_EQ(Log(ball).Kinds(), (Kinds{"begin:Lid", what == "destroy" ? "end:<none>" : "end:Lid"}));
         EXPECT_EQ(Log(ball).touching, 0);
+        // Even with the lid gone, the end says what was left: a character counting walls
+        // and ramps by layer must be able to count this one down.
+        EXPECT_EQ(Log(ball).events.front().layer, engine::Layer::Wall);
+        EXPECT_EQ(Log(ball).events.back().layer, engine::Layer::Wall);
         if (what != "destroy") {
             EXPECT_EQ(Log(lid).Kinds(), (Kinds{"begin:Ball"})) << "the side taken out hears nothing";
         }

@@ -25,6 +25,7 @@ public:
         std::string kind;   // "begin", "end", "enter"
         std::string other;  // the other object's name
         glm::vec3 point{0}, normal{0};
+        int layer = -1;  // the other side's layer, as the contact tells it
     };
     std::vector<Event> events;
     int touching = 0;
@@ -45,11 +46,11 @@ public:
 protected:
     void OnContactBegin(const engine::Contact& c) override {
         ++touching;
-        Log({"begin", Name(c.other.get()), c.point, c.normal});
+        Log({"begin", Name(c.other.get()), c.point, c.normal, c.otherLayer});
     }
     void OnContactEnd(const engine::Contact& c) override {
         --touching;
-        Log({"end", Name(c.other.get()), c.point, c.normal});
+        Log({"end", Name(c.other.get()), c.point, c.normal, c.otherLayer});
     }
     void OnTriggerEnter(engine::GameObject& other) override { Log({"enter", other.name(), {}, {}}); }
 

@@ -138,6 +138,25 @@ TEST_F(SoldierMovement, WallsAndSlopesAreCountedUntilTheLastOneIsLeft) {
     EXPECT_EQ(move->moveSpeed, 100);
 }
 
+// A mini level torn down under the soldier's feet destroys the wall or ramp he touches: he
+// still hears the contact end, so he neither stays in wall mode nor keeps the ramp's speed.
+TEST_F(SoldierMovement, AWallOrSlopeDestroyedWhileTouchedEndsItsContact) {
+    for (int layer : {engine::Layer::Wall, engine::Layer::AirWall, engine::Layer::Slope}) {
+        SCOPED_TRACE(engine::LayerName(layer));
+        player->transform().SetPosition({0, 0, 0});
+        engine::GameObject* touched = layer == engine::Layer::Slope ? AddWall({0, -0.05f, 0}, {3, 0.2f, 3}, layer)
+                                                                     : AddWall({-0.5f, 1, 0}, {0.3f, 2, 3}, layer);
+        Steps(2);
+        ASSERT_EQ(move->WallCollision + move->SlocpCollision, 1);
+        world->Destroy(touched);
+        Steps(2);
+        EXPECT_EQ(move->WallCollision, 0);
+        EXPECT_EQ(move->SlocpCollision, 0);
+        EXPECT_FALSE(move->isCollidion);
+        EXPECT_EQ(move->moveSpeed, 100);
+    }
+}
+
 TEST_F(SoldierMovement, TheCameraKeepsInsideTheRoomAndEasesToTheTargetMidpoint) {
     engine::GameObject& cam = world->CreateObject("Main Camera");
     cam.SetTag("MainCamera");

@@ -21,6 +21,8 @@ TEST_F(SoldierReset, TheWaysBackTakeSlotZerosGunAndFullHealth) {
         player->transform().SetPosition({3, 0, 3});
         move->WallCollision = 2;
         move->isCollidion = true;
+        move->SlocpCollision = 1;  // standing on a ramp
+        move->moveSpeed = 130;
         gm->returnState = way;
         move->Init(0);
         EXPECT_EQ(game::GameData::GetInstance().UseGunName(), "SniperRifleDefault");
@@ -30,6 +32,8 @@ TEST_F(SoldierReset, TheWaysBackTakeSlotZerosGunAndFullHealth) {
         EXPECT_EQ(player->transform().position(), glm::vec3(0));
         EXPECT_FALSE(move->isCollidion);
         EXPECT_EQ(move->WallCollision, 0);
+        EXPECT_EQ(move->SlocpCollision, 0) << "a ramp left behind counts no more";
+        EXPECT_EQ(move->moveSpeed, 100);
         EXPECT_TRUE(player->Find("Model")->activeSelf());
         EXPECT_FALSE(move->body()->useGravity());
     }
@@ -38,9 +42,13 @@ TEST_F(SoldierReset, TheWaysBackTakeSlotZerosGunAndFullHealth) {
 TEST_F(SoldierReset, TheWayOnByLiftKeepsGunMagazineAndHitPoints) {
     move->Hit(300);
     move->bulletNum = 4;
+    move->SlocpCollision = 1;
+    move->moveSpeed = 130;
     game::GameData::GetInstance().SetUseGunIndex("SniperRifleDefault", 0);
     gm->returnState = ReturnState::ReturnNextScene;
     move->Init(0);
+    EXPECT_EQ(move->SlocpCollision, 0) << "the ramp of the last mini level counts no more";
+    EXPECT_EQ(move->moveSpeed, 100);
     EXPECT_EQ(game::GameData::GetInstance().UseGunName(), "PistolDefault");
     EXPECT_EQ(move->bulletNum, 4);
     EXPECT_EQ(move->playerPro.Hp, 700);

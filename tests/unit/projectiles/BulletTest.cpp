@@ -208,5 +208,64 @@ TEST_F(Bullets, ABulletFromTheSharedPoolIsPaintedForWhoeverFiresIt) {
     }
 }
 
+struct StrayCase {
+    const char* what;
+    GunType type;
+    const char* name;
+    BulletMaster side;
+    float speed;
+    float range;  // the range of the gun the bullet is named after; 0: its 3 s run out first
+};
+
+// A bullet that strikes nothing (fired up into the open sky) goes back to its pool once it has
+// flown its gun's range, or after 3 s if that comes first; a bullet taken out again flies its
+// whole range afresh. Enemy shooters arm their bullets without Init, so the flight counts from
+// the bullet's hand-out, not from Init.
+TEST_F(Bullets, AStrayBulletReturnsToItsPoolAfterItsRangeOrThreeSeconds) {
+    const StrayCase cases[] = {
+        {"rifle bullet", GunType::AssaultRifleDefault, "AssaultRifleDefault", BulletMaster::Player, 35, 14},
+        {"hunting-rifle pellet", GunType::HuntingRifleDefault, "HuntingRifleDefault", BulletMaster::Player, 35, 8},
+        {"enemy sniper bullet", GunType::SniperRifleDefault, "SniperRifleDefault", BulletMaster::Enemy, 27, 20},
+        {"slow rifle bullet", GunType::AssaultRifleDefault, "AssaultRifleDefault", BulletMaster::Player, 2, 0},
+    };
+    const float step = engine::Time::kFixedStep;
+    for (const StrayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* first = nullptr;
+        for (int flight = 0; flight < 2; ++flight) {
+            SCOPED_TRACE(flight == 0 ? "first flight" : "taken out again");
+            const glm::vec3 from(kX + 10, 1, 10);
+            const glm::vec3 velocity(0, c.speed, 0);
+            GameObject* bullet = nullptr;
+            if (c.side == BulletMaster::Player) {
+                bullet = &Fire(c.type, c.name, Layer::PlayerBullet, from, velocity, 10, c.side);
+            } else {  // as the enemies arm theirs: the fields set, Init never called
+                bullet = map().GetBullet(c.type, from, {0, 0, 0});
+                bullet->SetName(c.name);
+                bullet->SetLayer(Layer::EnemyBullet);
+                bullet->GetComponent<engine::RigidBody>()->SetVelocity(velocity);
+                auto* shot = bullet->GetComponent<game::ExplodingProjectile>();
+                shot->atk = 10;
+                shot->bulletType = c.side;
+            }
+            const size_t pooledBefore = map().bulletPool.Count(c.name);
+            ASSERT_TRUE(RunUntil([&] { return !bullet->activeSelf(); }, 4))
+                << "back in its pool";
+            EXPECT_EQ(map().bulletPool.Count(c.name), pooledBefore + 1);
+            EXPECT_EQ(bullet->GetComponent<engine::RigidBody>()->velocity(), glm::vec3(0)) << "stopped";
+            EXPECT_TRUE(hits.empty());
+            const float distance = glm::distance(bullet->transform().position(), from);
+            if (c.range > 0) {
+                EXPECT_GE(distance, c.range - 0.01f);
+                EXPECT_LE(distance, c.range + c.speed * step + 0.01f) << "within a step of its range";
+            } else {
+                EXPECT_NEAR(distance, 3 * c.speed, c.speed * step + 0.01f) << "flew for 3 s";
+            }
+            if (flight == 0) first = bullet;
+            else EXPECT_EQ(bullet, first) << "the same bullet, reused";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace projectile_test
