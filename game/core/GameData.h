@@ -6,14 +6,16 @@
 //
 // Reads do not allocate: the indexed keys are made once, and gun keys are built in a reused
 // buffer. String getters return references into the store, valid until that key is next set.
+//
+// Values that only make sense together are written inside a SaveGroup (a win's level count,
+// rewards and gun; a purchase and its price), so that a process killed in between keeps all of
+// them or none.
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace engine {
-class KeyValueStore;
-}
+#include "engine/store/KeyValueStore.h"
 
 namespace game {
 
@@ -26,6 +28,20 @@ public:
     static GameData& GetInstance();
     // Drops the instance (tests); the next GetInstance makes a fresh one.
     static void ResetInstance();
+
+    // While one lives, every write to the saved progress (through GameData or straight into
+    // the store) is part of one save that is made when it ends: whole or not at all. One made
+    // while another lives joins it.
+    //   const GameData::SaveGroup purchase;
+    //   data.SetMoney(data.Money() - price);
+    //   data.SetGunLevelNum(gun, level + 1);
+    class SaveGroup {
+    public:
+        SaveGroup() : group_(Store()) {}
+
+    private:
+        engine::KeyValueStore::WriteGroup group_;
+    };
 
     float GunLvUpAdd = 1.15f;    // attack factor per upgrade level of a gun
     float GunLvBreakAdd = 1.2f;  // attack factor per break-through of a gun

@@ -159,3 +159,19 @@ TEST_F(GameDataTest, GunAttackOfANamedGunUsesItsSavedLevels) {
     EXPECT_EQ(data().GunAttack("SMGDefault", 10), 15);
     EXPECT_EQ(data().GunAttack("PistolDefault", 10), 10);
 }
+
+// A group made through GameData saves its writes, and those made straight into the store, as
+// one commit.
+TEST_F(GameDataTest, ASaveGroupCommitsItsWritesOnce) {
+    const size_t commits = store_->commits();
+    {
+        const GameData::SaveGroup purchase;
+        data().SetMoney(data().Money() + 50);
+        store_->SetInt("HuntingRifleDefault", 1);
+        const GameData::SaveGroup inner;
+        data().SetWeaponNum(2);
+    }
+    EXPECT_EQ(store_->commits(), commits + 1);
+    EXPECT_EQ(data().Money(), 50);
+    EXPECT_EQ(data().WeaponNum(), 2);
+}
