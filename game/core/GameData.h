@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -48,6 +49,8 @@ public:
 
     int NewGame() const;
     void SetNewGame(int value);
+    // A negative count (a damaged or edited save) reads as 0, the guide level: no level has a
+    // negative number. Said once on stderr.
     int LevelNum() const;
     void SetLevelNum(int value);
     int SceneLevelNum() const;
@@ -82,6 +85,9 @@ public:
     int GetUnlockBodyIndex(int BodyIndex);
     void SetUnlockBodyIndex(int BodyIndex, int value);
 
+    // A gun's keys are its name and its name + "LevelNum" / "LevelBreakNum", so a name that is
+    // not a gun kind's (the empty one would write over the level count) is refused: nothing
+    // is written, reads give 0, and one line on stderr names it.
     int GetUnlockGunIndex(std::string_view GunName) const;
     void SetUnlockGunIndex(std::string_view GunName, int value);
     int GetGunLevelNum(std::string_view GunName) const;
@@ -104,8 +110,12 @@ private:
     static engine::KeyValueStore& Store();
     // `GunName` followed by `suffix`, in a buffer reused from call to call.
     std::string_view GunKey(std::string_view GunName, std::string_view suffix) const;
+    // Whether `GunName` names a gun kind; if not, says so once per name, with what was refused.
+    bool IsGunName(std::string_view GunName, const char* refused) const;
 
     mutable std::string keyBuffer_;
+    mutable std::vector<std::string> reportedGunNames_;
+    mutable bool reportedNegativeLevelNum_ = false;
 };
 
 }  // namespace game
