@@ -81,9 +81,12 @@ struct KeyValueStore::Connection {
 
     sqlite3_stmt* Prepared(KeyValueStore::Statement which) const {
         switch (which) {
-            case KeyValueStore::Statement::SetInt: return setInt;
-            case KeyValueStore::Statement::SetString: return setString;
-            case KeyValueStore::Statement::DeleteAll: return deleteAll;
+            case KeyValueStore::Statement::SetInt:
+                return setInt;
+            case KeyValueStore::Statement::SetString:
+                return setString;
+            case KeyValueStore::Statement::DeleteAll:
+                return deleteAll;
         }
         return nullptr;
     }
@@ -161,7 +164,8 @@ Attempt Connect(const std::string& path, bool inMemory) {
     for (const auto& [sql, statement] : statements) {
         if (sqlite3_prepare_v3(c->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
-            return Fail(*c, Attempt::Outcome::Damaged, std::string("its table kv is not ours: ") + c->message());
+            return Fail(*c, Attempt::Outcome::Damaged,
+                        std::string("its table kv is not ours: ") + c->message());
         }
     }
 
@@ -275,15 +279,15 @@ fs::path KeyValueStore::DefaultPath() {
 KeyValueStore::KeyValueStore(fs::path path, std::unique_ptr<Connection> connection)
     : path_(std::move(path)), connection_(std::move(connection)) {}
 
-KeyValueStore::~KeyValueStore() { assert(groupDepth_ == 0 && "a write group outlives its store"); }
+KeyValueStore::~KeyValueStore() {
+    assert(groupDepth_ == 0 && "a write group outlives its store");
+}
 
-KeyValueStore::CacheNode* KeyValueStore::Find(std::string_view key) {
-    if (auto it = cache_.find(key); it != cache_.end()) return &*it;
-
+int KeyValueStore::Load(std::string_view key, Entry& entry) {
     sqlite3_stmt* select = connection_->select;
     sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(select);
-    Entry entry;
+    entry = Entry{};
     if (rc == SQLITE_ROW) {
         entry.exists = true;
         entry.i = sqlite3_column_int(select, 0);
@@ -293,7 +297,13 @@ KeyValueStore::CacheNode* KeyValueStore::Find(std::string_view key) {
         }
     }
     sqlite3_reset(select);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+KeyValueStore::CacheNode* KeyValueStore::Find(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &*it;
+    Entry entry;
+    if (const int rc = Load(key, entry); rc != SQLITE_OK) {
         ReportFailure("read", key, rc, connection_->message());
         return nullptr;  // not cached: the next read asks the file again
     }
@@ -381,6 +391,7 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 void KeyValueStore::DeleteAll() {
     for (auto& node : cache_) RememberBeforeGroup(node);
     if (!Write(Statement::DeleteAll, "every key", "delete")) return;
+    if (inGroup()) groupDeletedAll_ = true;
     // Entries stay (as never written) so references from GetString remain valid.
     for (auto& [key, entry] : cache_) entry = Entry{};
 }
@@ -389,6 +400,7 @@ void KeyValueStore::BeginGroup() {
     if (groupDepth_++ > 0) return;  // joins the open group
     groupWrites_ = 0;
     groupFailure_ = 0;
+    groupDeletedAll_ = false;
     beforeGroup_.clear();
     // IMMEDIATE takes the file's write lock now, so a locked file fails here and not halfway.
     if (const int rc = connection_->Run("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
@@ -407,8 +419,8 @@ void KeyValueStore::EndGroup() {
             if (writes > 0) ++commits_;
         } else {
             // In a write-ahead log the pages are written at the commit: a full disk shows here.
-            const std::string_view first =
-                beforeGroup_.empty() ? std::string_view("a group") : beforeGroup_.front().first->first;
+            const std::string_view first = beforeGroup_.empty() ? std::string_view("a group")
+                                                                : beforeGroup_.front().first->first;
             ReportFailure("save the group of writes that starts with", first, rc,
                           connection_->message());
             DropGroup(rc, connection_->message());
@@ -417,6 +429,7 @@ void KeyValueStore::EndGroup() {
     groupWrites_ = 0;
     groupFailure_ = 0;
     groupFailureMessage_.clear();
+    groupDeletedAll_ = false;
     beforeGroup_.clear();
 }
 
@@ -427,6 +440,12 @@ void KeyValueStore::DropGroup(int code, std::string message) {
     if (connection_->inTransaction()) connection_->Rollback();
     for (auto& [node, before] : beforeGroup_) node->second = std::move(before);
     beforeGroup_.clear();
+    if (groupDeletedAll_) {
+        // Keys first read after the group's DeleteAll were cached as never written: read
+        // every cached key again from the file as the rollback left it.
+        for (auto& [key, entry] : cache_) Load(key, entry);
+        groupDeletedAll_ = false;
+    }
     groupFailure_ = code;
     groupFailureMessage_ = std::move(message);
 }
@@ -450,9 +469,10 @@ void KeyValueStore::ReportFailure(std::string_view action, std::string_view key,
     bool& reported = reportedFailure_[static_cast<size_t>(code & 0xff)];
     if (reported) return;
     reported = true;
-    std::cerr << "stillfire: could not " << action << " \"" << key << "\" in the save file "
-              << Quoted(path_) << ": " << message
-              << " (what was saved before is kept; further failures of this kind are not reported)\n";
+    std::cerr
+        << "stillfire: could not " << action << " \"" << key << "\" in the save file "
+        << Quoted(path_) << ": " << message
+        << " (what was saved before is kept; further failures of this kind are not reported)\n";
 }
 
 }  // namespace engine

@@ -113,6 +113,8 @@ private:
 
     using CacheNode = std::pair<const std::string, Entry>;
 
+    // Reads `key`'s row from the file into `entry`; the result code.
+    int Load(std::string_view key, Entry& entry);
     // The cached entry for `key`, loaded from disk on first use; null if the read failed.
     CacheNode* Find(std::string_view key);
     enum class Statement { SetInt, SetString, DeleteAll };
@@ -141,9 +143,10 @@ private:
     size_t commits_ = 0;
 
     // The open group: its nesting depth, the sets made in it, the cache entries as they were
-    // before it changed them, and, once it was dropped, why.
+    // before it changed them, whether it deleted every key, and, once it was dropped, why.
     int groupDepth_ = 0;
     size_t groupWrites_ = 0;
+    bool groupDeletedAll_ = false;
     std::vector<std::pair<CacheNode*, Entry>> beforeGroup_;
     int groupFailure_ = 0;
     std::string groupFailureMessage_;

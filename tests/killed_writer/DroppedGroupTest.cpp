@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "SaveFileCheck.h"
@@ -80,7 +81,34 @@ protected:
     std::unique_ptr<KeyValueStore> reopened_;
 };
 
-size_t Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+size_t Lines(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// While it lives, the process cannot make a file longer than a few hundred bytes, as on a full
+// disk: writing past that fails (EFBIG instead of the SIGXFSZ signal).
+class FileCannotGrow {
+public:
+    FileCannotGrow() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &signal_);
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        rlimit full = limit_;
+        full.rlim_cur = 512;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FileCannotGrow() {
+        setrlimit(RLIMIT_FSIZE, &limit_);
+        sigaction(SIGXFSZ, &signal_, nullptr);
+    }
+    FileCannotGrow(const FileCannotGrow&) = delete;
+    FileCannotGrow& operator=(const FileCannotGrow&) = delete;
+
+private:
+    rlimit limit_{};
+    struct sigaction signal_ {};
+};
 
 }  // namespace
 
@@ -107,23 +135,12 @@ TEST_F(DroppedGroup, ALockedFileSavesNoneOfTheGroup) {
 }
 
 TEST_F(DroppedGroup, ACommitThatCannotBeWrittenSavesNoneOfTheGroup) {
-    // Writing past the limit fails with EFBIG instead of raising SIGXFSZ.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previous {};
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-
     ::testing::internal::CaptureStderr();
-    Win([&] {
+    {
+        std::optional<FileCannotGrow> full;
         // The log was emptied by the checkpoint: it cannot take the group's pages now.
-        rlimit full = saved;
-        full.rlim_cur = 512;
-        setrlimit(RLIMIT_FSIZE, &full);
-    });
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
+        Win([&] { full.emplace(); });
+    }
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(Lines(err), 1u) << err;
@@ -135,4 +152,27 @@ TEST_F(DroppedGroup, ACommitThatCannotBeWrittenSavesNoneOfTheGroup) {
     Win();
     EXPECT_EQ(Reopened()->GetInt("WeaponNum"), 4);
     EXPECT_EQ(reopened_->GetInt("Money"), 1000);
+}
+
+// A reset of the progress inside a group that is dropped forgets nothing, not even the keys
+// first read after the reset.
+TEST_F(DroppedGroup, AResetInADroppedGroupForgetsNothing) {
+    Reopened()->SetInt("Diamond", 9);  // on disk, not yet in the store's cache
+    reopened_.reset();
+    ASSERT_TRUE(store_->Checkpoint().ok());
+    ::testing::internal::CaptureStderr();
+    {
+        std::optional<FileCannotGrow> full;  // outlives the group, whose end commits
+        KeyValueStore::WriteGroup reset(*store_);
+        store_->DeleteAll();
+        EXPECT_EQ(store_->GetInt("Diamond"), 0);
+        EXPECT_EQ(store_->GetInt("Money"), 0);
+        full.emplace();
+        store_->SetInt("Money", 1);
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store_->GetInt("Diamond"), 9);
+    EXPECT_EQ(store_->GetInt("Money"), 600);
+    EXPECT_EQ(store_->GetInt("LevelNum"), 3);
+    EXPECT_EQ(Reopened()->GetInt("Diamond"), 9);
 }

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         std::cerr << store.error() << "\n";
         return 1;
     }
-    if (std::string(argv[2]) == "wins") return WriteWins(**store, argc == 4 ? std::atoi(argv[3]) : 0);
+    if (std::string(argv[2]) == "wins")
+        return WriteWins(**store, argc == 4 ? std::atoi(argv[3]) : 0);
     return WriteSets(**store, std::atol(argv[2]));
 }

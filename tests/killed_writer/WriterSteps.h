@@ -48,8 +48,12 @@ inline WriterStep StepOf(long step) {
 // `afterWrite(n)` runs after the n-th write of the group (1-based), still inside it.
 constexpr int kWinWrites = 8;
 
-inline std::string WinGun(int levelCount) { return "Gun" + std::to_string(levelCount); }
-inline std::string WinSlot(int levelCount) { return "UseGunIndex" + std::to_string(levelCount % 4); }
+inline std::string WinGun(int levelCount) {
+    return "Gun" + std::to_string(levelCount);
+}
+inline std::string WinSlot(int levelCount) {
+    return "UseGunIndex" + std::to_string(levelCount % 4);
+}
 
 inline void WriteWin(engine::KeyValueStore& store, const std::function<void(int)>& afterWrite) {
     engine::KeyValueStore::WriteGroup win(store);

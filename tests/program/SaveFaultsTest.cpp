@@ -29,7 +29,8 @@ struct GameRun {
     size_t LinesWith(const std::string& text) const {
         std::istringstream in(output);
         size_t count = 0;
-        for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
+        for (std::string line; std::getline(in, line);)
+            count += line.find(text) != std::string::npos;
         return count;
     }
 };
@@ -48,8 +49,9 @@ GameRun RunGame(const std::string& args) {
 class SaveFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("stillfire-save-faults-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("stillfire-save-faults-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -63,14 +65,15 @@ protected:
 
 TEST_F(SaveFaults, ANegativeLevelCountStartsOnTheGuideLevelWithOneLine) {
     const fs::path save = dir / "save.db";
-    ASSERT_EQ(RunGame("--headless --frames 30 --save " + save.string()).exitCode, 0);  // the starting progress
+    ASSERT_EQ(RunGame("--headless --frames 30 --save " + save.string()).exitCode,
+              0);  // the starting progress
     {
         auto store = std::move(engine::KeyValueStore::Open(save)).value();
         store->SetInt("NewGame", 1);
         store->SetInt("LevelNum", -1);
     }
     const GameRun run = RunGame("--headless --frames 120 --save " + save.string() + " --report " +
-                            (dir / "report.json").string());
+                                (dir / "report.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.LinesWith("LevelNum"), 1u) << run.output;
     EXPECT_EQ(run.output.find("Level-1"), std::string::npos) << run.output;
@@ -81,9 +84,10 @@ TEST_F(SaveFaults, ASoundFileThatDoesNotDecodeIsOneLineAndTheGamePlaysOn) {
     const fs::path content = dir / "content";
     fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
     // One sound no kind plays, and the coin's, which the content folder puts before the built one.
-    for (const char* name : {"Unused.wav", "GetCoin.wav"}) std::ofstream(content / "audio" / name) << "not a sound";
-    const GameRun run = RunGame("--headless --autoplay --frames 3000 --save :memory: --content " + content.string() +
-                            " --report " + (dir / "report.json").string());
+    for (const char* name : {"Unused.wav", "GetCoin.wav"})
+        std::ofstream(content / "audio" / name) << "not a sound";
+    const GameRun run = RunGame("--headless --autoplay --frames 3000 --save :memory: --content " +
+                                content.string() + " --report " + (dir / "report.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.LinesWith("Unused.wav"), 1u) << run.output;
     EXPECT_EQ(run.LinesWith("GetCoin.wav"), 1u) << run.output;

@@ -169,13 +169,15 @@ TEST(LoadingScreenFixedSteps, TheWholeLoadHappensInOneFrameWhateverTheMachine) {
 // silence, and the main scene starts as usual.
 TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("stillfire-loading-sounds-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("stillfire-loading-sounds-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path content = folder / "content";
     fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
     // The content folder comes before the generated one, so this coin sound replaces the real one.
-    for (const char* name : {"Unused.wav", "GetCoin.wav"}) std::ofstream(content / "audio" / name) << "RIFF, but no sound";
+    for (const char* name : {"Unused.wav", "GetCoin.wav"})
+        std::ofstream(content / "audio" / name) << "RIFF, but no sound";
 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto device = engine::AudioDevice::Open();
@@ -193,7 +195,8 @@ TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
         game::GameData::ResetInstance();
         ASSERT_TRUE(world.LoadScene("Loading").ok());
         ::testing::internal::CaptureStderr();
-        for (int frame = 0; frame < 10 && !game::UIManager::instance; ++frame) world.Frame(1.0f / 60.0f);
+        for (int frame = 0; frame < 10 && !game::UIManager::instance; ++frame)
+            world.Frame(1.0f / 60.0f);
         world.Frame(1.0f / 60.0f);
         game::SoundManager::GetInstance().PlaySound(game::SoundType::GetCoin, 1.0f);
         game::SoundManager::GetInstance().PlaySound(game::SoundType::PistolShoot, 1.0f);
@@ -201,7 +204,8 @@ TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
         EXPECT_FALSE(world.quitRequested()) << world.quitMessage();
         EXPECT_NE(game::UIManager::instance, nullptr) << "the main scene never started";
         EXPECT_FALSE(device->get()->LoadResourceClip(world.resources(), "audio/GetCoin.wav").ok());
-        EXPECT_TRUE(device->get()->LoadResourceClip(world.resources(), "audio/PistolShoot.wav").ok());
+        EXPECT_TRUE(
+            device->get()->LoadResourceClip(world.resources(), "audio/PistolShoot.wav").ok());
         game::GameData::ResetInstance();
     }
     std::vector<std::string> lines;
@@ -210,9 +214,12 @@ TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
     ASSERT_EQ(lines.size(), 2u) << err;
     for (const char* name : {"Unused.wav", "GetCoin.wav"}) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return line.find(name) != std::string::npos; }),
+                                [&](const std::string& line) {
+                                    return line.find(name) != std::string::npos;
+                                }),
                   1)
-            << name << " in:\n" << err;
+            << name << " in:\n"
+            << err;
     }
     fs::remove_all(folder);
 }
