@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Resources.h"
@@ -89,12 +90,15 @@ Expected<AudioClip*> AudioDevice::LoadResourceClip(Resources& resources,
         ResourceEntry entry;
         Expected<std::filesystem::path> file = resources.ResolveFile(resourcePath);
         if (!file) {
-            entry.error = file.error();
+            entry.error = "audio: " + file.error();
         } else if (Expected<AudioClip*> clip = LoadClip(*file); !clip) {
             entry.error = clip.error();
         } else {
             entry.clip = *clip;
         }
+        // Said here, once for the run, whoever asked first: a sound is not worth stopping the
+        // game for, and every later play of it is silence.
+        if (!entry.clip) std::fprintf(stderr, "%s; it plays as silence\n", entry.error.c_str());
         it = clipsByResource_.emplace(std::string(resourcePath), std::move(entry)).first;
     }
     if (!it->second.clip) return Error{it->second.error};

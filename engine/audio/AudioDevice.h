@@ -42,7 +42,9 @@ public:
     Expected<AudioClip*> LoadClip(const std::filesystem::path& file);
     // A clip by resource path (content root first, then the generated assets), cached under
     // that path: after the first call a lookup costs one hash of the path and no allocation.
-    // A path that failed once keeps failing with the same message without touching the disk.
+    // A path that fails (no such file, or a file that does not decode) is reported on stderr
+    // once, naming the file, when it is first asked for; it keeps failing with the same message
+    // without touching the disk, so a sound that does not load plays as silence.
     Expected<AudioClip*> LoadResourceClip(Resources& resources, std::string_view resourcePath);
 
     // Plays `clip` once on a free one-shot voice at `volume` (0..1). Returns the voice.

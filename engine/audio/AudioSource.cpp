@@ -51,13 +51,11 @@ void AudioSource::ReleaseVoice() {
 }
 
 void AudioSource::OnCreate() {
-    // A clip that cannot be loaded is reported once, here, naming the object and the field;
-    // later plays of it stay silent.
+    // Decoded now, not at the first Play; a clip that cannot be loaded is reported by the
+    // device, once, and later plays of it stay silent.
     AudioDevice* dev = device();
     if (!dev || clip.empty()) return;
-    if (Expected<AudioClip*> c = dev->LoadResourceClip(world().resources(), clip); !c)
-        std::fprintf(stderr, "audio: object \"%s\": AudioSource: field \"clip\": %s\n",
-                     gameObject().name().c_str(), c.error().c_str());
+    dev->LoadResourceClip(world().resources(), clip);
 }
 
 void AudioSource::Play() {

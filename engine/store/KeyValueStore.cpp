@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -59,7 +60,7 @@ struct KeyValueStore::Connection {
         if (db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
 
-    std::string message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+    const char* message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
 
     // Runs `sql` to its end; `firstText` receives the first column of the first row.
     int Run(const char* sql, std::string* firstText = nullptr) {
@@ -78,17 +79,27 @@ struct KeyValueStore::Connection {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // Runs a prepared write as its own transaction. Returns the result code.
-    int Write(sqlite3_stmt* statement) {
-        int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (rc == SQLITE_DONE) return SQLITE_OK;
-        // Some failures (a full disk in the middle of a write) can leave the transaction open.
-        if (sqlite3_get_autocommit(db) == 0) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_stmt* Prepared(KeyValueStore::Statement which) const {
+        switch (which) {
+            case KeyValueStore::Statement::SetInt:
+                return setInt;
+            case KeyValueStore::Statement::SetString:
+                return setString;
+            case KeyValueStore::Statement::DeleteAll:
+                return deleteAll;
         }
-        return rc;
+        return nullptr;
     }
+
+    // Runs a prepared write to its end. Returns the result code.
+    int Step(sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    bool inTransaction() const { return sqlite3_get_autocommit(db) == 0; }
+    void Rollback() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
 };
 
 namespace {
@@ -153,7 +164,8 @@ Attempt Connect(const std::string& path, bool inMemory) {
     for (const auto& [sql, statement] : statements) {
         if (sqlite3_prepare_v3(c->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
-            return Fail(*c, Attempt::Outcome::Damaged, "its table kv is not ours: " + c->message());
+            return Fail(*c, Attempt::Outcome::Damaged,
+                        std::string("its table kv is not ours: ") + c->message());
         }
     }
 
@@ -267,15 +279,15 @@ fs::path KeyValueStore::DefaultPath() {
 KeyValueStore::KeyValueStore(fs::path path, std::unique_ptr<Connection> connection)
     : path_(std::move(path)), connection_(std::move(connection)) {}
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+    assert(groupDepth_ == 0 && "a write group outlives its store");
+}
 
-KeyValueStore::Entry* KeyValueStore::Find(std::string_view key) {
-    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-
+int KeyValueStore::Load(std::string_view key, Entry& entry) {
     sqlite3_stmt* select = connection_->select;
     sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(select);
-    Entry entry;
+    entry = Entry{};
     if (rc == SQLITE_ROW) {
         entry.exists = true;
         entry.i = sqlite3_column_int(select, 0);
@@ -285,74 +297,162 @@ KeyValueStore::Entry* KeyValueStore::Find(std::string_view key) {
         }
     }
     sqlite3_reset(select);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        ReportFailure("read", key, rc);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+KeyValueStore::CacheNode* KeyValueStore::Find(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &*it;
+    Entry entry;
+    if (const int rc = Load(key, entry); rc != SQLITE_OK) {
+        ReportFailure("read", key, rc, connection_->message());
         return nullptr;  // not cached: the next read asks the file again
     }
-    return &cache_.emplace(std::string(key), std::move(entry)).first->second;
+    return &*cache_.emplace(std::string(key), std::move(entry)).first;
 }
 
 int KeyValueStore::GetInt(std::string_view key) {
-    const Entry* entry = Find(key);
-    return entry != nullptr ? entry->i : 0;
+    const CacheNode* node = Find(key);
+    return node != nullptr ? node->second.i : 0;
 }
 
 const std::string& KeyValueStore::GetString(std::string_view key) {
     static const std::string kEmpty;
-    const Entry* entry = Find(key);
-    return entry != nullptr ? entry->s : kEmpty;
+    const CacheNode* node = Find(key);
+    return node != nullptr ? node->second.s : kEmpty;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
-    const Entry* entry = Find(key);
-    return entry != nullptr && entry->exists;
+    const CacheNode* node = Find(key);
+    return node != nullptr && node->second.exists;
+}
+
+void KeyValueStore::RememberBeforeGroup(CacheNode& node) {
+    if (!inGroup()) return;
+    for (const auto& [remembered, before] : beforeGroup_) {
+        if (remembered == &node) return;  // the value from before the group is kept already
+    }
+    beforeGroup_.emplace_back(&node, node.second);
+}
+
+bool KeyValueStore::Write(Statement statement, std::string_view key, std::string_view action) {
+    if (groupFailure_ != 0) {
+        // The group was dropped: saving this set on its own would save a part of it.
+        ++failedWrites_;
+        ReportFailure(action, key, groupFailure_, groupFailureMessage_);
+        return false;
+    }
+    const int rc = connection_->Step(connection_->Prepared(statement));
+    if (rc == SQLITE_OK) {
+        if (inGroup()) {
+            ++groupWrites_;
+        } else {
+            ++commits_;
+        }
+        return true;
+    }
+    ++failedWrites_;
+    ReportFailure(action, key, rc, connection_->message());
+    if (inGroup()) {
+        DropGroup(rc, connection_->message());
+    } else if (connection_->inTransaction()) {
+        // Some failures (a full disk in the middle of a write) can leave the transaction open.
+        connection_->Rollback();
+    }
+    return false;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
     // The first write of a key loads its row, so the other column is known to the cache.
-    Entry* entry = Find(key);
+    CacheNode* node = Find(key);
+    if (node != nullptr) RememberBeforeGroup(*node);
     sqlite3_stmt* statement = connection_->setInt;
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(statement, 2, value);
-    if (const int rc = connection_->Write(statement); rc != SQLITE_OK) {
-        ++failedWrites_;
-        ReportFailure("save", key, rc);
-        return;
-    }
-    if (entry != nullptr) {
-        entry->i = value;
-        entry->exists = true;
+    if (!Write(Statement::SetInt, key, "save")) return;
+    if (node != nullptr) {
+        node->second.i = value;
+        node->second.exists = true;
     }
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Entry* entry = Find(key);
+    CacheNode* node = Find(key);
+    if (node != nullptr) RememberBeforeGroup(*node);
     sqlite3_stmt* statement = connection_->setString;
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    if (const int rc = connection_->Write(statement); rc != SQLITE_OK) {
-        ++failedWrites_;
-        ReportFailure("save", key, rc);
-        return;
-    }
-    if (entry != nullptr) {
-        entry->s.assign(value);
-        entry->exists = true;
+    if (!Write(Statement::SetString, key, "save")) return;
+    if (node != nullptr) {
+        node->second.s.assign(value);
+        node->second.exists = true;
     }
 }
 
 void KeyValueStore::DeleteAll() {
-    if (const int rc = connection_->Write(connection_->deleteAll); rc != SQLITE_OK) {
-        ++failedWrites_;
-        ReportFailure("delete", "every key", rc);
-        return;
-    }
+    for (auto& node : cache_) RememberBeforeGroup(node);
+    if (!Write(Statement::DeleteAll, "every key", "delete")) return;
+    if (inGroup()) groupDeletedAll_ = true;
     // Entries stay (as never written) so references from GetString remain valid.
     for (auto& [key, entry] : cache_) entry = Entry{};
 }
 
+void KeyValueStore::BeginGroup() {
+    if (groupDepth_++ > 0) return;  // joins the open group
+    groupWrites_ = 0;
+    groupFailure_ = 0;
+    groupDeletedAll_ = false;
+    beforeGroup_.clear();
+    // IMMEDIATE takes the file's write lock now, so a locked file fails here and not halfway.
+    if (const int rc = connection_->Run("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        // Reported by the group's first set, which names its key.
+        groupFailure_ = rc;
+        groupFailureMessage_ = connection_->message();
+    }
+}
+
+void KeyValueStore::EndGroup() {
+    assert(groupDepth_ > 0 && "a write group ended that was never begun");
+    if (--groupDepth_ > 0) return;  // the outermost group commits
+    if (groupFailure_ == 0) {
+        const size_t writes = groupWrites_;
+        if (const int rc = connection_->Run("COMMIT"); rc == SQLITE_OK) {
+            if (writes > 0) ++commits_;
+        } else {
+            // In a write-ahead log the pages are written at the commit: a full disk shows here.
+            const std::string_view first = beforeGroup_.empty() ? std::string_view("a group")
+                                                                : beforeGroup_.front().first->first;
+            ReportFailure("save the group of writes that starts with", first, rc,
+                          connection_->message());
+            DropGroup(rc, connection_->message());
+        }
+    }
+    groupWrites_ = 0;
+    groupFailure_ = 0;
+    groupFailureMessage_.clear();
+    groupDeletedAll_ = false;
+    beforeGroup_.clear();
+}
+
+void KeyValueStore::DropGroup(int code, std::string message) {
+    // The sets of the group that had gone through are lost with it.
+    failedWrites_ += groupWrites_;
+    groupWrites_ = 0;
+    if (connection_->inTransaction()) connection_->Rollback();
+    for (auto& [node, before] : beforeGroup_) node->second = std::move(before);
+    beforeGroup_.clear();
+    if (groupDeletedAll_) {
+        // Keys first read after the group's DeleteAll were cached as never written: read
+        // every cached key again from the file as the rollback left it.
+        for (auto& [key, entry] : cache_) Load(key, entry);
+        groupDeletedAll_ = false;
+    }
+    groupFailure_ = code;
+    groupFailureMessage_ = std::move(message);
+}
+
 Status KeyValueStore::Checkpoint() {
-    if (connection_->inMemory) return Ok();
+    // Inside a group the log cannot be copied; the next quiet moment will do it.
+    if (connection_->inMemory || inGroup()) return Ok();
     // TRUNCATE: the game is the only user of the file, so the copy always completes, and the
     // log starts again from zero bytes instead of keeping the size of the longest session.
     const int rc = sqlite3_wal_checkpoint_v2(connection_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
@@ -364,13 +464,15 @@ Status KeyValueStore::Checkpoint() {
     return Ok();
 }
 
-void KeyValueStore::ReportFailure(std::string_view action, std::string_view key, int code) {
+void KeyValueStore::ReportFailure(std::string_view action, std::string_view key, int code,
+                                  std::string_view message) {
     bool& reported = reportedFailure_[static_cast<size_t>(code & 0xff)];
     if (reported) return;
     reported = true;
-    std::cerr << "stillfire: could not " << action << " \"" << key << "\" in the save file "
-              << Quoted(path_) << ": " << connection_->message()
-              << " (the previous value is kept; further failures of this kind are not reported)\n";
+    std::cerr
+        << "stillfire: could not " << action << " \"" << key << "\" in the save file "
+        << Quoted(path_) << ": " << message
+        << " (what was saved before is kept; further failures of this kind are not reported)\n";
 }
 
 }  // namespace engine

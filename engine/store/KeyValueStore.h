@@ -2,7 +2,9 @@
 // The player's saved progress on disk: integers and strings under text keys, one row per key.
 //
 // Every set is its own committed write, so a value whose set has returned survives the
-// process being killed. The write-ahead log is never checkpointed behind the game's back:
+// process being killed. Values that only make sense together (a win's level count, rewards
+// and gun) are written inside a WriteGroup: one transaction, so a killed process keeps all of
+// them or none. The write-ahead log is never checkpointed behind the game's back:
 // call Checkpoint() at quiet moments (transitions, screens), never in the middle of a fight.
 //
 // Reads are served from a write-through cache: once a key has been read or written, reading
@@ -21,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Expected.h"
 
@@ -28,6 +32,23 @@ namespace engine {
 
 class KeyValueStore {
 public:
+    // While one lives, the store's sets are parts of one write that is committed when the
+    // outermost group ends: on disk the group is whole or absent. Reads inside the group see
+    // its sets at once. A group made inside another joins it. A group that cannot be saved
+    // (the file is locked, a write failed) is dropped whole: the cache goes back to the values
+    // from before the group, the failure is reported as for a single set, and the group's
+    // later sets are refused, so that none of them is ever saved on its own.
+    class WriteGroup {
+    public:
+        explicit WriteGroup(KeyValueStore& store) : store_(store) { store_.BeginGroup(); }
+        ~WriteGroup() { store_.EndGroup(); }
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
     // Opens (or creates, with its folders) the store at `path`; ":memory:" gives a store that
     // lives only as long as the object, for tests. A file that is damaged or is not a save
     // file is moved aside next to itself (kept, never overwritten), a fresh store is started
@@ -60,7 +81,13 @@ public:
     Status Checkpoint();
 
     const std::filesystem::path& path() const { return path_; }
+    // Sets (and DeleteAll calls) that did not reach the disk, counting every set of a group
+    // that was dropped.
     size_t failedWrites() const { return failedWrites_; }
+    // Writes committed to the file: each single set, each DeleteAll and each whole group
+    // counts one.
+    size_t commits() const { return commits_; }
+    bool inGroup() const { return groupDepth_ > 0; }
 
     struct Connection;  // the database behind the store, defined in the .cpp only
 
@@ -84,10 +111,28 @@ private:
 
     KeyValueStore(std::filesystem::path path, std::unique_ptr<Connection> connection);
 
+    using CacheNode = std::pair<const std::string, Entry>;
+
+    // Reads `key`'s row from the file into `entry`; the result code.
+    int Load(std::string_view key, Entry& entry);
     // The cached entry for `key`, loaded from disk on first use; null if the read failed.
-    Entry* Find(std::string_view key);
+    CacheNode* Find(std::string_view key);
+    enum class Statement { SetInt, SetString, DeleteAll };
+    // Runs a prepared write (bound by the caller) as a single commit or as part of the open
+    // group; false when it did not go through, which has been counted and reported.
+    bool Write(Statement statement, std::string_view key, std::string_view action);
+    // Keeps what `node` held before the open group first changed it.
+    void RememberBeforeGroup(CacheNode& node);
+
+    void BeginGroup();
+    void EndGroup();
+    // Drops the open group's transaction and puts the cache back as it was before the group;
+    // its sets so far are counted as failed, and later sets of the group are refused.
+    void DropGroup(int code, std::string message);
+
     // Reports a failed operation on stderr, once per kind of failure.
-    void ReportFailure(std::string_view action, std::string_view key, int code);
+    void ReportFailure(std::string_view action, std::string_view key, int code,
+                       std::string_view message);
 
     std::filesystem::path path_;
     std::unique_ptr<Connection> connection_;
@@ -95,6 +140,16 @@ private:
     std::unordered_map<std::string, Entry, KeyHash, KeyEqual> cache_;
     std::array<bool, 256> reportedFailure_{};  // by primary result code
     size_t failedWrites_ = 0;
+    size_t commits_ = 0;
+
+    // The open group: its nesting depth, the sets made in it, the cache entries as they were
+    // before it changed them, whether it deleted every key, and, once it was dropped, why.
+    int groupDepth_ = 0;
+    size_t groupWrites_ = 0;
+    bool groupDeletedAll_ = false;
+    std::vector<std::pair<CacheNode*, Entry>> beforeGroup_;
+    int groupFailure_ = 0;
+    std::string groupFailureMessage_;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "game/audio/SoundManager.h"
 
-#include <cstdio>
-
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -82,18 +80,16 @@ void SoundManager::OnCreate() {
     instance = this;
     TakeAudioSource();
     // Decode every clip now, while the scene loads, so the first shot of a fight does not
-    // wait for the disk; a clip that cannot be loaded is reported once, by field.
+    // wait for the disk. A clip that cannot be loaded is reported by the device, once for the
+    // run (the loading screen has usually met it already), and plays as silence.
     engine::AudioDevice* device = world().audio();
     if (!device) return;
-    auto preload = [&](const char* field, const std::string& path) {
-        if (path.empty()) return;
-        if (auto clip = device->LoadResourceClip(world().resources(), path); !clip)
-            std::fprintf(stderr, "audio: object \"%s\": SoundManager: field \"%s\": %s\n",
-                         gameObject().name().c_str(), field, clip.error().c_str());
+    auto preload = [&](const std::string& path) {
+        if (!path.empty()) device->LoadResourceClip(world().resources(), path);
     };
-    preload("startMusic", startMusic);
-    preload("gameMusic", gameMusic);
-    for (const EffectField& f : kEffectFields) preload(f.name, this->*f.clip);
+    preload(startMusic);
+    preload(gameMusic);
+    for (const EffectField& f : kEffectFields) preload(this->*f.clip);
 }
 
 void SoundManager::OnDestroyed() {

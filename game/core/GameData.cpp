@@ -1,10 +1,13 @@
 #include "game/core/GameData.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/GunTypes.h"
 
 namespace game {
 
@@ -47,7 +50,18 @@ std::string_view GameData::GunKey(std::string_view GunName, std::string_view suf
 
 int GameData::NewGame() const { return Store().GetInt("NewGame"); }
 void GameData::SetNewGame(int value) { Store().SetInt("NewGame", value); }
-int GameData::LevelNum() const { return Store().GetInt("LevelNum"); }
+int GameData::LevelNum() const {
+    const int count = Store().GetInt("LevelNum");
+    if (count >= 0) return count;
+    if (!reportedNegativeLevelNum_) {
+        reportedNegativeLevelNum_ = true;
+        std::fprintf(stderr,
+                     "stillfire: save: the level count \"LevelNum\" is %d; no level has a negative "
+                     "number, so it is read as 0 (the guide level)\n",
+                     count);
+    }
+    return 0;
+}
 void GameData::SetLevelNum(int value) { Store().SetInt("LevelNum", value); }
 int GameData::SceneLevelNum() const { return Store().GetInt("SceneLevelNum"); }
 void GameData::SetSceneLevelNum(int value) { Store().SetInt("SceneLevelNum", value); }
@@ -115,21 +129,42 @@ void GameData::SetUnlockBodyIndex(int BodyIndex, int value) {
     Store().SetInt(kUnlockBodyKeys[BodyIndex], value);
 }
 
-int GameData::GetUnlockGunIndex(std::string_view GunName) const { return Store().GetInt(GunName); }
+bool GameData::IsGunName(std::string_view GunName, const char* refused) const {
+    if (GunTypeFromName(GunName)) return true;
+    if (std::find(reportedGunNames_.begin(), reportedGunNames_.end(), GunName) ==
+        reportedGunNames_.end()) {
+        reportedGunNames_.emplace_back(GunName);
+        std::fprintf(stderr,
+                     "stillfire: save: \"%.*s\" is not the name of a gun, so its %s is neither "
+                     "saved nor read (further uses of the name are not reported)\n",
+                     static_cast<int>(GunName.size()), GunName.data(), refused);
+    }
+    return false;
+}
+
+int GameData::GetUnlockGunIndex(std::string_view GunName) const {
+    if (!IsGunName(GunName, "unlock flag")) return 0;
+    return Store().GetInt(GunName);
+}
 void GameData::SetUnlockGunIndex(std::string_view GunName, int value) {
+    if (!IsGunName(GunName, "unlock flag")) return;
     Store().SetInt(GunName, value);
 }
 
 int GameData::GetGunLevelNum(std::string_view GunName) const {
+    if (!IsGunName(GunName, "upgrade level")) return 0;
     return Store().GetInt(GunKey(GunName, "LevelNum"));
 }
 void GameData::SetGunLevelNum(std::string_view GunName, int value) {
+    if (!IsGunName(GunName, "upgrade level")) return;
     Store().SetInt(GunKey(GunName, "LevelNum"), value);
 }
 int GameData::GetGunLevelBreakNum(std::string_view GunName) const {
+    if (!IsGunName(GunName, "break-through count")) return 0;
     return Store().GetInt(GunKey(GunName, "LevelBreakNum"));
 }
 void GameData::SetGunLevelBreakNum(std::string_view GunName, int value) {
+    if (!IsGunName(GunName, "break-through count")) return;
     Store().SetInt(GunKey(GunName, "LevelBreakNum"), value);
 }
 

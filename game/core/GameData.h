@@ -6,14 +6,17 @@
 //
 // Reads do not allocate: the indexed keys are made once, and gun keys are built in a reused
 // buffer. String getters return references into the store, valid until that key is next set.
+//
+// Values that only make sense together are written inside a SaveGroup (a win's level count,
+// rewards and gun; a purchase and its price), so that a process killed in between keeps all of
+// them or none.
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace engine {
-class KeyValueStore;
-}
+#include "engine/store/KeyValueStore.h"
 
 namespace game {
 
@@ -27,11 +30,27 @@ public:
     // Drops the instance (tests); the next GetInstance makes a fresh one.
     static void ResetInstance();
 
+    // While one lives, every write to the saved progress (through GameData or straight into
+    // the store) is part of one save that is made when it ends: whole or not at all. One made
+    // while another lives joins it.
+    //   const GameData::SaveGroup purchase;
+    //   data.SetMoney(data.Money() - price);
+    //   data.SetGunLevelNum(gun, level + 1);
+    class SaveGroup {
+    public:
+        SaveGroup() : group_(Store()) {}
+
+    private:
+        engine::KeyValueStore::WriteGroup group_;
+    };
+
     float GunLvUpAdd = 1.15f;    // attack factor per upgrade level of a gun
     float GunLvBreakAdd = 1.2f;  // attack factor per break-through of a gun
 
     int NewGame() const;
     void SetNewGame(int value);
+    // A negative count (a damaged or edited save) reads as 0, the guide level: no level has a
+    // negative number. Said once on stderr.
     int LevelNum() const;
     void SetLevelNum(int value);
     int SceneLevelNum() const;
@@ -66,6 +85,9 @@ public:
     int GetUnlockBodyIndex(int BodyIndex);
     void SetUnlockBodyIndex(int BodyIndex, int value);
 
+    // A gun's keys are its name and its name + "LevelNum" / "LevelBreakNum", so a name that is
+    // not a gun kind's (the empty one would write over the level count) is refused: nothing
+    // is written, reads give 0, and one line on stderr names it.
     int GetUnlockGunIndex(std::string_view GunName) const;
     void SetUnlockGunIndex(std::string_view GunName, int value);
     int GetGunLevelNum(std::string_view GunName) const;
@@ -88,8 +110,12 @@ private:
     static engine::KeyValueStore& Store();
     // `GunName` followed by `suffix`, in a buffer reused from call to call.
     std::string_view GunKey(std::string_view GunName, std::string_view suffix) const;
+    // Whether `GunName` names a gun kind; if not, says so once per name, with what was refused.
+    bool IsGunName(std::string_view GunName, const char* refused) const;
 
     mutable std::string keyBuffer_;
+    mutable std::vector<std::string> reportedGunNames_;
+    mutable bool reportedNegativeLevelNum_ = false;
 };
 
 }  // namespace game

@@ -81,6 +81,7 @@ void GameManager::EnemyDeath() {
     EnemyNum -= 1;
     if (EnemyNum != 0) return;
     const LevelData& level = MapManager::GetInstance().LevelRecord(levelNum);
+    if (level.MiniLevel.empty()) return;  // no record: the game is stopping, nothing is won
     const int lastMiniLevel = static_cast<int>(level.MiniLevel.size()) - 1;
     if (GameData::GetInstance().MiniLevelNum() >= lastMiniLevel) {
         if (engine::GameObject* player = Player.get()) {

@@ -80,7 +80,15 @@ void MapManager::OnDestroyed() {
 }
 
 const LevelData& MapManager::LevelRecord(int levelNum) const {
-    return allLevelData.find("Level" + std::to_string(levelNum))->second;
+    const auto row = allLevelData.find(LevelRowKey(levelNum));
+    if (row != allLevelData.end()) return row->second;
+    // Only a table that failed to load lacks a row the game forms. Stop the game, and hand the
+    // callers a level of no mini levels until it stops: nothing is built, cleared or won.
+    static const LevelData kNoLevel{};
+    engine::World::Current().RequestQuit(
+        1, "the level table \"LevelData\" has no row \"" + LevelRowKey(levelNum) + "\" for level " +
+               std::to_string(levelNum));
+    return kNoLevel;
 }
 
 std::string MapManager::LevelTemplatePath(int levelNum, int miniLevelNum) {
@@ -91,6 +99,8 @@ void MapManager::CreateLevelScene() {
     engine::World& world = engine::World::Current();
     const int levelNum = GameManager::levelNum;
     const int miniLevelNum = GameData::GetInstance().MiniLevelNum();
+    const LevelData& record = LevelRecord(levelNum);
+    if (record.MiniLevel.empty()) return;  // no record: the game is stopping
     auto levelTemplate = world.resources().LoadTemplate(LevelTemplatePath(levelNum, miniLevelNum));
     if (!levelTemplate) {
         // A map that does not load leaves no mini level at all (never a half-built one); the
@@ -105,7 +115,6 @@ void MapManager::CreateLevelScene() {
     BuildLevelNavigation(world, *model);
     engine::GameObject* parent = model->Find("EnemyParent");
     enemyParent = parent;
-    const LevelData& record = LevelRecord(levelNum);
     end = miniLevelNum < static_cast<int>(record.MiniLevel.size()) - 1 ? model->Find("Env_End") : nullptr;
     if (parent) GameManager::GetInstance().SetLevelEnemyNum(*parent);
     if (miniLevelNum > 0) {

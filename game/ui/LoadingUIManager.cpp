@@ -71,9 +71,10 @@ void LoadingUIManager::AddWarmUps(engine::SceneLoad& load) {
                 const auto bytes = std::filesystem::file_size(*path, ec);
                 if (!ec) megabytes = std::max(megabytes, static_cast<float>(bytes) / 1.0e6f);
             }
+            // A sound that does not decode is no reason to stop: the device says so once and
+            // it plays as silence. Only the scene and the map can fail the load.
             load.AddPiece(megabytes, [audio, &w, file]() -> engine::Status {
-                auto clip = audio->LoadResourceClip(w.resources(), file);
-                if (!clip) return engine::Error{clip.error()};
+                audio->LoadResourceClip(w.resources(), file);
                 return engine::Ok();
             });
         }

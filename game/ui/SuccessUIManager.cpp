@@ -84,6 +84,8 @@ void SuccessUIManager::OnShow() {
     QuillSdk& sdk = QuillSdk::Instance();
     isGetReward = false;
     ShowMoney();
+    // The whole win is one save: killed halfway, the player keeps all of it or none of it.
+    const GameData::SaveGroup win;
     if (data.NewGame() != 0) {
         if (anim) anim->Play("SuccesUI");
         ShowBossMan(data.LevelNum());
@@ -230,6 +232,7 @@ void SuccessUIManager::VideoGetReward() {
         VideoSceneName::Revive,
         [self] {
             GameData& data = GameData::GetInstance();
+            const GameData::SaveGroup bonus;
             const int L = data.LevelNum();
             if (SuccessUIManager* screen = self.get()) {
                 screen->addGoleNum += VideoDiamonds(L);

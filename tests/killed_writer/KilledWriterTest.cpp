@@ -2,20 +2,16 @@
 // leaves a file that passes the integrity check. Three rounds on one file: every round
 // starts from what the killed one left.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "SaveFileCheck.h"
+#include "WriterProcess.h"
 #include "WriterSteps.h"
 #include "engine/store/KeyValueStore.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,36 +35,21 @@ struct Confirmed {
 // Runs the writer from `first`, kills it after it has confirmed `count` steps, and records
 // every step it confirmed, including lines still in the pipe when it died.
 void RunAndKill(const fs::path& file, long first, long count, Confirmed& confirmed) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string firstText = std::to_string(first);
-    char* args[] = {const_cast<char*>(STILLFIRE_KILLED_WRITER), const_cast<char*>(file.c_str()),
-                    const_cast<char*>(firstText.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, STILLFIRE_KILLED_WRITER, &actions, nullptr, args, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-
-    FILE* lines = fdopen(pipeFds[0], "r");
-    long seen = 0, step = 0;
+    WriterProcess writer({file.string(), std::to_string(first)});
+    ASSERT_TRUE(writer.started());
+    long seen = 0;
     bool killed = false;
-    while (std::fscanf(lines, "%ld", &step) == 1) {
+    for (std::string line; writer.ReadLine(line);) {
+        const long step = std::stol(line);
         EXPECT_EQ(step, first + seen) << "the writer skipped a step";
         confirmed.Add(step);
         if (++seen == count && !killed) {
-            kill(pid, SIGKILL);
+            writer.Kill();
             killed = true;
         }
     }
-    std::fclose(lines);
-    int status = 0;
-    waitpid(pid, &status, 0);
     ASSERT_TRUE(killed) << "the writer stopped after " << seen << " steps";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(writer.DrainAndWaitForKill());
 }
 
 }  // namespace

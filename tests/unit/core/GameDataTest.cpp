@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
@@ -158,4 +161,72 @@ TEST_F(GameDataTest, GunAttackOfANamedGunUsesItsSavedLevels) {
     data().SetGunLevelBreakNum("SMGDefault", 1);
     EXPECT_EQ(data().GunAttack("SMGDefault", 10), 15);
     EXPECT_EQ(data().GunAttack("PistolDefault", 10), 10);
+}
+
+// A gun's keys are its name with a suffix, so an empty name would write over the level count
+// ("" + "LevelNum") and an unknown one would add keys no gun reads. Both are refused, once
+// with a line naming them, and read as a gun never unlocked nor upgraded.
+TEST_F(GameDataTest, GunOperationsRefuseAnEmptyOrUnknownNameWithOneLine) {
+    GameData& d = data();
+    d.SetLevelNum(7);
+    for (const char* name : {"", "Bazooka", "smgdefault"}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        ::testing::internal::CaptureStderr();
+        d.SetUnlockGunIndex(name, 1);
+        d.SetGunLevelNum(name, 3);
+        d.SetGunLevelBreakNum(name, 2);
+        EXPECT_EQ(d.GetUnlockGunIndex(name), 0);
+        EXPECT_EQ(d.GetGunLevelNum(name), 0);
+        EXPECT_EQ(d.GetGunLevelBreakNum(name), 0);
+        EXPECT_EQ(d.GunAttack(name, 10), 10);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(std::string("\"") + name + "\""), std::string::npos) << err;
+        for (const char* suffix : {"", "LevelNum", "LevelBreakNum"}) {
+            if (std::string(name) + suffix == "LevelNum") continue;
+            EXPECT_FALSE(store_->HasKey(std::string(name) + suffix)) << suffix;
+        }
+    }
+    EXPECT_EQ(d.LevelNum(), 7) << "the level count was written over";
+    EXPECT_FALSE(store_->HasKey("LevelBreakNum"));
+
+    // Every gun kind's name is a gun, the enemies' own included.
+    ::testing::internal::CaptureStderr();
+    d.SetGunLevelNum("MiniGunDefault", 1);
+    d.SetUnlockGunIndex("GrenadeDefault", 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(d.GetGunLevelNum("MiniGunDefault"), 1);
+    EXPECT_EQ(d.GetUnlockGunIndex("GrenadeDefault"), 1);
+}
+
+// A damaged or edited save may hold a negative level count; no level or record has such a
+// number, so it reads as 0 (the guide level), with one line for the whole run.
+TEST_F(GameDataTest, ANegativeLevelCountReadsAsZeroWithOneLine) {
+    store_->SetInt("LevelNum", -3);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(data().LevelNum(), 0);
+    EXPECT_EQ(data().LevelNum(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("LevelNum"), std::string::npos) << err;
+    EXPECT_NE(err.find("-3"), std::string::npos) << err;
+    EXPECT_EQ(store_->GetInt("LevelNum"), -3) << "reading does not write";
+    data().SetLevelNum(data().LevelNum() + 1);  // a win goes on from there
+    EXPECT_EQ(data().LevelNum(), 1);
+}
+
+// A group made through GameData saves its writes, and those made straight into the store, as
+// one commit.
+TEST_F(GameDataTest, ASaveGroupCommitsItsWritesOnce) {
+    const size_t commits = store_->commits();
+    {
+        const GameData::SaveGroup purchase;
+        data().SetMoney(data().Money() + 50);
+        store_->SetInt("HuntingRifleDefault", 1);
+        const GameData::SaveGroup inner;
+        data().SetWeaponNum(2);
+    }
+    EXPECT_EQ(store_->commits(), commits + 1);
+    EXPECT_EQ(data().Money(), 50);
+    EXPECT_EQ(data().WeaponNum(), 2);
 }

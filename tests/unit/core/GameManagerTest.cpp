@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
@@ -187,3 +190,40 @@ TEST_F(GameManagerTest, RunningTheStartingProgressAgainChangesNothingElse) {
 }
 
 }  // namespace
+
+TEST_F(GameManagerTest, ANegativeSavedLevelCountStartsOnTheGuideLevelsNumber) {
+    store->SetInt("NewGame", 1);
+    store->SetInt("LevelNum", -1);
+    ::testing::internal::CaptureStderr();
+    StartUp();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GameManager::levelNum, 0) << "no level \"Level-1\" exists";
+    EXPECT_EQ(game::MapManager::LevelTemplatePath(GameManager::levelNum, 0), "LevelScene/Level0_0");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("LevelNum"), std::string::npos) << err;
+    EXPECT_FALSE(world.quitRequested()) << world.quitMessage();
+}
+
+// Every folded level number has its record once the table is checked; a level number that has
+// none (a table that failed to load) stops the game with a message, never reads past the table,
+// and neither wins nor builds anything.
+TEST_F(GameManagerTest, ALevelWithoutItsRecordStopsTheGameNamingTheRow) {
+    GameManager& gm = StartUp();
+    game::MapManager& map = game::MapManager::GetInstance();
+    map.allLevelData.erase("Level3");
+    GameManager::levelNum = 3;
+    gm.EnemyNum = 1;
+    gm.gameState = GameState::Start;
+    gm.EnemyDeath();
+    ASSERT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.exitCode(), 1);
+    EXPECT_NE(world.quitMessage().find("LevelData"), std::string::npos) << world.quitMessage();
+    EXPECT_NE(world.quitMessage().find("\"Level3\""), std::string::npos) << world.quitMessage();
+    EXPECT_EQ(gm.gameState, GameState::Start) << "a level without a record is not won";
+    EXPECT_FALSE(successView->activeSelf());
+    EXPECT_TRUE(endDoor->enabled());
+
+    map.CreateLevelScene();
+    EXPECT_EQ(map.GetLevelModel(), nullptr) << "no mini level is built for it";
+    GameManager::levelNum = 0;
+}

@@ -158,6 +158,45 @@ TEST_F(KeyValueStoreFile, CheckpointEmptiesTheLogAndKeepsTheValues) {
     EXPECT_EQ(store->GetInt("Money"), 99);
 }
 
+// A group's sets are seen inside at once, reach the file together when the outermost group
+// ends, and count as one commit; a group inside it joins it.
+TEST_F(KeyValueStoreFile, AGroupReachesTheFileWholeWhenTheOutermostGroupEnds) {
+    auto store = OpenOrFail(path_);
+    ASSERT_TRUE(store);
+    store->SetInt("Money", 5);
+    const size_t commits = store->commits();
+    // Another reader of the file sees only what was committed.
+    const auto onDisk = [this](const char* key) { return OpenOrFail(path_)->GetInt(key); };
+    {
+        KeyValueStore::WriteGroup win(*store);
+        store->SetInt("LevelNum", 1);
+        store->SetInt("Money", store->GetInt("Money") + 100);
+        EXPECT_EQ(store->GetInt("Money"), 105);
+        {
+            KeyValueStore::WriteGroup purchase(*store);
+            store->SetString("UseGunIndex1", "AssaultRifleDefault");
+            store->SetInt("WeaponNum", 2);
+        }
+        EXPECT_TRUE(store->inGroup()) << "the inner group's end leaves the outer one open";
+        EXPECT_EQ(store->commits(), commits);
+        EXPECT_EQ(onDisk("LevelNum"), 0);
+        EXPECT_EQ(onDisk("WeaponNum"), 0);
+        EXPECT_EQ(onDisk("Money"), 5);
+    }
+    EXPECT_FALSE(store->inGroup());
+    EXPECT_EQ(store->commits(), commits + 1);
+    EXPECT_EQ(store->failedWrites(), 0u);
+    EXPECT_EQ(onDisk("LevelNum"), 1);
+    EXPECT_EQ(onDisk("WeaponNum"), 2);
+    EXPECT_EQ(onDisk("Money"), 105);
+    EXPECT_EQ(OpenOrFail(path_)->GetString("UseGunIndex1"), "AssaultRifleDefault");
+
+    // After the group each set commits on its own again.
+    store->SetInt("Money", 7);
+    EXPECT_EQ(store->commits(), commits + 2);
+    EXPECT_EQ(onDisk("Money"), 7);
+}
+
 // Files that are not a healthy save: each is moved aside byte for byte, with its log files,
 // and a fresh store starts in its place.
 struct BadFile {

@@ -1,13 +1,23 @@
 // The loading scene: its bar follows the main scene's load and the main scene replaces it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoad.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameWorld.h"
@@ -152,6 +162,66 @@ TEST(LoadingScreenFixedSteps, TheWholeLoadHappensInOneFrameWhateverTheMachine) {
     EXPECT_NE(game::UIManager::instance, nullptr);
     EXPECT_LE(frames, 3) << "the first frame loads everything, the next activates the main scene";
     game::GameData::ResetInstance();
+}
+
+// A sound is not worth stopping the game for. A sound file that does not decode - one that no
+// kind plays, or one the sound manager plays - is one line on stderr naming the file, plays as
+// silence, and the main scene starts as usual.
+TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("stillfire-loading-sounds-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path content = folder / "content";
+    fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
+    // The content folder comes before the generated one, so this coin sound replaces the real one.
+    for (const char* name : {"Unused.wav", "GetCoin.wav"})
+        std::ofstream(content / "audio" / name) << "RIFF, but no sound";
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto device = engine::AudioDevice::Open();
+    ASSERT_TRUE(device.ok()) << device.error();
+    auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+    std::string err;
+    {
+        engine::WorldSettings settings;
+        settings.contentRoot = content;
+        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+        engine::World world(settings);
+        game::GameWorld modules(world);
+        world.SetStore(store.get());
+        world.SetAudio(device->get());
+        game::GameData::ResetInstance();
+        ASSERT_TRUE(world.LoadScene("Loading").ok());
+        ::testing::internal::CaptureStderr();
+        for (int frame = 0; frame < 10 && !game::UIManager::instance; ++frame)
+            world.Frame(1.0f / 60.0f);
+        world.Frame(1.0f / 60.0f);
+        game::SoundManager::GetInstance().PlaySound(game::SoundType::GetCoin, 1.0f);
+        game::SoundManager::GetInstance().PlaySound(game::SoundType::PistolShoot, 1.0f);
+        err = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(world.quitRequested()) << world.quitMessage();
+        EXPECT_NE(game::UIManager::instance, nullptr) << "the main scene never started";
+        EXPECT_FALSE(device->get()->LoadResourceClip(world.resources(), "audio/GetCoin.wav").ok());
+        EXPECT_TRUE(
+            device->get()->LoadResourceClip(world.resources(), "audio/PistolShoot.wav").ok());
+        game::GameData::ResetInstance();
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << err;
+    for (const char* name : {"Unused.wav", "GetCoin.wav"}) {
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find(name) != std::string::npos;
+                                }),
+                  1)
+            << name << " in:\n"
+            << err;
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace
