@@ -108,12 +108,19 @@ void FindEnemy::TakeEnemies() {
     for (size_t i = enemies.size(); i < parent->childCount(); ++i) parent->child(i)->SetActive(false);
 }
 
-void FindEnemy::OnFirstFrame() {
+void FindEnemy::OnFirstFrame() { FollowCanvasSize(); }
+
+void FindEnemy::FollowCanvasSize() {
     engine::Canvas* c = TheCanvas();
-    points = BorderPoints(c ? c->size() : engine::Canvas::kReferenceSize);
+    const glm::vec2 size = c ? c->size() : engine::Canvas::kReferenceSize;
+    if (points.size() == 4 && size == borderSize_) return;
+    borderSize_ = size;
+    points = BorderPoints(size);
 }
 
 void FindEnemy::OnFrame() {
+    // A resized window or a switch to full screen gives the canvas another size.
+    FollowCanvasSize();
     engine::GameObject* player = GameManager::GetInstance().Player.get();
     if (!player || points.size() != 4) return;
     // A screen shown before the mini level registered its enemies takes them once they are there.

@@ -1,8 +1,9 @@
 #pragma once
 // Arrows on the screen's border for the living enemies of the mini level that lie out of view:
 // each points from the character toward its enemy. The border is the canvas with its bottom
-// edge raised by 320 units, so the strip under the gun slots counts as out of view. One arrow
-// per enemy, kept under `find` and reused from one mini level to the next.
+// edge raised by 320 units, so the strip under the gun slots counts as out of view; it is laid
+// out again whenever the canvas changes size (a resized window, full screen). One arrow per
+// enemy, kept under `find` and reused from one mini level to the next.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,8 +55,12 @@ protected:
 private:
     // Takes the mini level's enemies and hands each its arrow.
     void TakeEnemies();
+    // Lays the border on the canvas as it is now, when its size changed since the last time.
+    void FollowCanvasSize();
     engine::Canvas* TheCanvas() const;
     engine::GameObject* Arrow(size_t index) const;
+
+    glm::vec2 borderSize_{0.0f};  // the canvas size `points` was laid out for
 };
 
 }  // namespace game

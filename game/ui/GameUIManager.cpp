@@ -237,11 +237,7 @@ void GameUIManager::ResumeLevelMsg() {
 
 engine::Sequence GameUIManager::CreateLevelMsg() {
     const int count = static_cast<int>(MapManager::GetInstance().LevelRecord(GameManager::levelNum).MiniLevel.size());
-    if (engine::GameObject* points = levelPoints.get()) {
-        ResetLevelPoints(*points, levelProLine, GameManager::levelNum);
-        // The bar is laid out for the longest level; a shorter one shows only its own points.
-        for (size_t i = 0; i < points->childCount(); ++i) points->child(i)->SetActive(static_cast<int>(i) < count);
-    }
+    if (engine::GameObject* points = levelPoints.get()) ResetLevelPoints(*points, levelProLine, GameManager::levelNum);
     co_await engine::WaitFrames(1);
     engine::GameObject* points = levelPoints.get();
     if (!points) co_return;

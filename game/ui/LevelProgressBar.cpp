@@ -17,13 +17,16 @@ int LevelPointCount(const engine::GameObject& levelPoints) { return static_cast<
 void ResetLevelPoints(const engine::GameObject& levelPoints, std::span<const engine::ObjectRef> lines,
                       int levelNum) {
     const int count = LevelPointCount(levelPoints);
+    const std::vector<int>& kinds = MapManager::GetInstance().LevelRecord(levelNum).MiniLevel;
+    const int miniLevels = static_cast<int>(kinds.size());
+    // The bar is laid out for the longest level; a shorter one shows only its own points.
+    for (int i = 0; i < count; ++i) levelPoints.child(static_cast<size_t>(i))->SetActive(i < miniLevels);
     for (int i = 0; i < count; ++i)
         if (LevelProItem* point = LevelPointAt(levelPoints, i)) point->Default();
     for (const engine::ObjectRef& line : lines)
         if (engine::GameObject* l = line.get()) l->SetActive(false);
-    const std::vector<int>& kinds = MapManager::GetInstance().LevelRecord(levelNum).MiniLevel;
     // A bar shorter than the level shows what it can; the content check keeps them in step.
-    for (int i = 0; i < static_cast<int>(kinds.size()) && i < count; ++i) {
+    for (int i = 0; i < miniLevels && i < count; ++i) {
         LevelProItem* point = LevelPointAt(levelPoints, i);
         if (!point) continue;
         if (kinds[i] < 2)

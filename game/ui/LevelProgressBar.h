@@ -25,9 +25,9 @@ LevelProItem* LevelPointAt(const engine::GameObject& levelPoints, int i);
 int LevelPointCount(const engine::GameObject& levelPoints);
 
 // Step 1: Default() on every point, hide every line in `lines` (pass {} for screens without
-// lines), then Init each point i of the level record "Level" + levelNum by its MiniLevel
-// entry: below 2 is special with that icon, otherwise plain. Points beyond the level's mini
-// levels keep their default face.
+// lines), show the points of the level record "Level" + levelNum and hide those beyond its
+// mini levels, then Init each point i by its MiniLevel entry: below 2 is special with that
+// icon, otherwise plain.
 void ResetLevelPoints(const engine::GameObject& levelPoints, std::span<const engine::ObjectRef> lines,
                       int levelNum);
 

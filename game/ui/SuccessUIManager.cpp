@@ -52,6 +52,10 @@ void SetPicture(engine::Image* image, const std::vector<std::string>& table, int
     if (!image->sprite.empty()) image->SetNativeSize();
 }
 
+// The screen animation's bools, by the place in its zone of the last sign shown before the win:
+// Move k sends the card of the level just won from there into the next sign of the row.
+constexpr const char* kBossCardMoves[] = {"Move0", "Move1", "Move2", "Move3"};
+
 void PlaySound(SoundType type) { SoundManager::GetInstance().PlaySound(type, 1.0f); }
 
 void ShowIf(const engine::ObjectRef& object, bool shown) {
@@ -83,6 +87,11 @@ void SuccessUIManager::OnShow() {
     GameData& data = GameData::GetInstance();
     QuillSdk& sdk = QuillSdk::Instance();
     isGetReward = false;
+    // The pop-up of the last win stays active under a hidden screen: it waits for 领取 again.
+    ShowIf(getReward, false);
+    // Bools outlive a hiding: the card of the last win must not move off before its event.
+    if (anim)
+        for (const char* move : kBossCardMoves) anim->SetBool(move, false);
     ShowMoney();
     // The whole win is one save: killed halfway, the player keeps all of it or none of it.
     const GameData::SaveGroup win;
@@ -130,7 +139,9 @@ void SuccessUIManager::OnFrame() {
     addMoneyTime += world().time().deltaTime;
     const float t = addMoneyTime;
     if (t >= 1.0f) {
-        ShowBalances(beforeMillonNum + addMillonNum, beforeGoleNum + addGoleNum);
+        // What the save holds, so coins that flew in after the last kill are counted too.
+        const GameData& data = GameData::GetInstance();
+        ShowBalances(data.Money(), data.Diamond());
         addMoneyTime = 0;
         addMoney = false;
         return;
@@ -171,11 +182,9 @@ void SuccessUIManager::SuccessShotBoss() { PlaySound(SoundType::SuccessShot); }
 
 void SuccessUIManager::ChangeBossCard() {
     if (!anim) return;
+    // The count is already raised: (LevelNum - 2) mod 4 is the place the card steps on from.
     const int level = GameData::GetInstance().LevelNum();
-    const int card = ((level - 2) % 4 + 4) % 4;
-    char name[] = "Move0";
-    name[4] = static_cast<char>('0' + card);
-    anim->SetBool(name, true);
+    anim->SetBool(kBossCardMoves[((level - 2) % 4 + 4) % 4], true);
 }
 
 void SuccessUIManager::SetBossMan() { ShowBossMan(GameData::GetInstance().LevelNum()); }

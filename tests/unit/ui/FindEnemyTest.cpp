@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -149,6 +150,24 @@ TEST_F(FindEnemyScene, AnEnemyJustBeyondTheEdgeByLessThanTheOffsetGetsNoArrow) {
     finder->targetOffset = 0.0f;
     PutEnemy(0, {560, P.y});
     EXPECT_TRUE(Arrow(0).activeSelf());
+}
+
+TEST_F(FindEnemyScene, TheBorderFollowsTheCanvasWhenTheWindowChangesSize) {
+    engine::Canvas* canvas = engine::FindCanvas(finder->gameObject());
+    ASSERT_NE(canvas, nullptr);
+    // wider than the reference, taller than it, then back: the canvas grows along the free axis
+    for (glm::vec2 screen : {glm::vec2(1920, 1080), glm::vec2(1080, 2400), glm::vec2(540, 960)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        canvas->SetScreenSize(screen.x, screen.y);
+        Frames(1);
+        const glm::vec2 size = canvas->size();
+        EXPECT_EQ(finder->points, FindEnemy::BorderPoints(size));
+        // far to the right of the character, at its depth: the arrow sits on the right edge
+        Enemies()[0]->transform().SetPosition(Player().transform().position() + glm::vec3(60, 0, 0));
+        finder->SetArrow(0, finder->WorldToCanvas(Player().transform().position()));
+        ASSERT_TRUE(Arrow(0).activeSelf());
+        EXPECT_NEAR(ArrowAt(0).x, size.x / 2, 1e-2f);
+    }
 }
 
 TEST_F(FindEnemyScene, ADeadEnemysArrowIsHiddenEveryFrame) {

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/core/GameWorld.h"
 #include "game/level/MapManager.h"
 #include "unit/ui/ScreenFixture.h"
 
@@ -98,6 +102,41 @@ TEST_F(ScreenManager, AnArrowTakesThePictureOfTheEnemysState) {
     EXPECT_EQ(picture.sprite, ui().arrowImg[1]);
     ui().SetArrowSprite(arrow, 0);
     EXPECT_EQ(picture.sprite, ui().arrowImg[0]);
+}
+
+// As the main scene loads nothing of the interface is shown yet: the manager opens the start
+// screen on its first frame, once every object of the scene, the character too, has been made.
+TEST(ScreenManagerStartUp, EveryScreenStartsHiddenAndTheManagerOpensTheStartScreen) {
+    auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+    engine::WorldSettings settings;
+    settings.contentRoot = STILLFIRE_CONTENT_DIR;
+    settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+    engine::World world(settings);
+    game::GameWorld modules(world);
+    world.SetStore(store.get());
+    game::GameData::ResetInstance();
+    ASSERT_TRUE(world.LoadScene("Main").ok());
+    game::UIManager& ui = *game::UIManager::instance;
+    const std::pair<const char*, engine::ObjectRef*> screens[] = {
+        {"StartUI", &ui.StartUI},     {"SkinUI", &ui.SkinUI},
+        {"GetSkinUI", &ui.GetSkinUI}, {"GetNewGunUI", &ui.GetNewGunUI},
+        {"GameUI", &ui.GameUI},       {"PauseUI", &ui.PauseUI},
+        {"SuccessUI", &ui.SuccessUI}, {"FailUI", &ui.FailUI},
+        {"SkipAnimationUI", &ui.SkipAnimationUI}, {"WeaponUI", &ui.WeaponUI},
+        {"TipUI", &ui.TipUI},
+    };
+    for (const auto& [name, screen] : screens) {
+        EXPECT_FALSE(*screen && (*screen)->activeSelf()) << name << " is shown before the manager opens it";
+    }
+    world.Frame(1.0f / 60);
+    ASSERT_FALSE(world.quitRequested()) << world.quitMessage();
+    for (const auto& [name, screen] : screens) {
+        EXPECT_EQ(*screen && (*screen)->activeSelf(), screen == &ui.StartUI) << name;
+    }
+    // The start screen's show-time work has run: the menu music plays and play is not running.
+    EXPECT_EQ(game::GameManager::instance->gameState, game::GameState::Ready);
+    EXPECT_EQ(game::SoundManager::instance->audioSource->playCount(), 1);
+    game::GameData::ResetInstance();
 }
 
 // The cover sweeps in, rebuilds at its midpoint by the way the player came, and leaves.

@@ -6,10 +6,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/level/MapManager.h"
 #include "game/ui/GetNewGunUIManager.h"
 #include "game/ui/GetSkinManager.h"
 #include "game/ui/SuccessUIManager.h"
@@ -119,6 +121,61 @@ TEST_F(SuccessScreen, TheCountUpRunsOneSecondAndEndsOnTheNewBalances) {
     EXPECT_EQ(screen.addMoneyTime, 0.0f);
     EXPECT_EQ(TextOf(screen.millonNum), "1300");
     EXPECT_EQ(TextOf(screen.goldNum), "80");
+}
+
+TEST_F(SuccessScreen, TheCountUpEndsOnWhatTheSaveHoldsWithTheCoinsThatFlewInAfterTheLastKill) {
+    SuccessUIManager& screen = Win(2, 1, 1000, 50);  // pays 300 and 30
+    // Three coins of the last enemy still on their way to the character.
+    const glm::vec3 at = game::GameManager::instance->Player->transform().position();
+    for (glm::vec3 offset : {glm::vec3(0.3f, 0.5f, 0), glm::vec3(-0.3f, 0.5f, 0), glm::vec3(0, 0.5f, 0.3f)})
+        ASSERT_NE(game::MapManager::instance->GetProp("money", at + offset, {}), nullptr);
+    screen.GetReward();
+    ASSERT_TRUE(RunUntil([&] { return SuccessUIManager::addMoney; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return !SuccessUIManager::addMoney; }, 2.0f));
+    GameData& data = GameData::GetInstance();
+    ASSERT_EQ(data.Money(), 1303) << "the coins reached the character";
+    EXPECT_EQ(TextOf(screen.millonNum), "1303");
+    EXPECT_EQ(TextOf(screen.goldNum), "80");
+}
+
+TEST_F(SuccessScreen, TheRewardPopUpWaitsForTheCollectButtonOnEveryWinOfARun) {
+    for (int win = 0; win < 3; ++win) {
+        SCOPED_TRACE(win);
+        SuccessUIManager& screen = Win(5 + win);
+        Frames(30);
+        EXPECT_FALSE(screen.getReward->activeInHierarchy()) << "nothing pops up before 领取";
+        screen.GetReward();
+        Frames(30);
+        EXPECT_TRUE(screen.getReward->activeInHierarchy());
+    }
+}
+
+TEST_F(SuccessScreen, TheBossCardFliesIntoTheSignThatTheWinAddsToTheZone) {
+    // Wins one after another in one run. The card steps on from the place the last sign marks
+    // to the next one, where the sign of this win appears as it lands; after the win that
+    // clears the row it goes into the last place, after the next one round into the first.
+    struct Case {
+        int levelNum, place;
+        bool signThere;
+    };
+    glm::vec2 home(0);
+    for (Case c : {Case{1, 1, true}, Case{2, 2, true}, Case{3, 3, false}, Case{4, 0, true}, Case{5, 1, true}}) {
+        SCOPED_TRACE(c.levelNum);
+        SuccessUIManager& screen = Win(c.levelNum);
+        const auto& card = *screen.bossIcon->gameObject().GetComponent<engine::RectTransform>();
+        Frames(36);  // 0.6 s: the card has popped in and waits on its own
+        const engine::UiRect waiting = card.CanvasRect();
+        EXPECT_NEAR(waiting.size().x, card.sizeDelta.x, 0.5f) << "full size at home, whatever the last win moved";
+        if (c.levelNum == 1) home = waiting.center();
+        EXPECT_NEAR(glm::distance(waiting.center(), home), 0.0f, 0.5f);
+        Frames(30);  // 1.1 s: the move is over
+        const engine::UiRect landed = card.CanvasRect();
+        const engine::Image& sign = *screen.bossman[c.place];
+        const engine::UiRect there = sign.gameObject().GetComponent<engine::RectTransform>()->CanvasRect();
+        EXPECT_NEAR(glm::distance(landed.center(), there.center()), 0.0f, 0.5f);
+        EXPECT_NEAR(landed.size().x, 0.0f, 0.5f) << "the card has gone into its sign";
+        EXPECT_EQ(sign.gameObject().activeSelf(), c.signThere);
+    }
 }
 
 TEST_F(SuccessScreen, TheVideoBonusAddsTwiceTheRewardAndTheCountUpEndsAboveIt) {
