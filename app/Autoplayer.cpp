@@ -8,9 +8,6 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
@@ -25,14 +22,32 @@ constexpr glm::vec2 kThumb{270.0f, 240.0f};
 constexpr float kDrag = 60.0f;
 constexpr float kHardHit = 0.15f;       // of the maximum hit points within a second
 constexpr float kDodgeSeconds = 0.6f;
-constexpr float kStuckSeconds = 2.0f;
+constexpr float kStuckSeconds = 2.0f;   // this long within half a metre: try another way
 constexpr float kCoinSearchSeconds = 4.0f;
+// Firing this long without any enemy losing hit points: the shots do not land from here (a
+// crate's corner in the way of the muzzle, a grenade bouncing off a wall). A reload and the
+// slowest gun's shot fit well inside it.
+constexpr float kFutileSeconds = 5.0f;
+constexpr float kFutileRadius = 2.0f;   // the next place is at least this far from such a one
+constexpr float kMoveOnSeconds = 6.0f;  // the longest walk to that next place
+constexpr float kArrived = 0.5f;
+// How often the place to shoot from is chosen again: the enemy moved, or time passed.
+constexpr float kSpotEnemyMoved = 1.5f;
+constexpr float kSpotKeepSeconds = 3.0f;
+constexpr float kNoSpotRetrySeconds = 1.0f;
+constexpr float kSpotMinSeconds = 0.25f;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0;
     const float l = glm::length(v);
     return l > 1e-4f ? v / l : glm::vec3(0);
 }
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+const glm::vec3 kNowhere{std::numeric_limits<float>::max()};
 }  // namespace
 
 // The buttons a player taps between fights, in order of preference when several are shown.
@@ -45,7 +60,8 @@ const std::vector<std::string> kScreenButtons = {
     "Canvas/FailUI/ReturnBtn",
 };
 
-Autoplayer::Autoplayer(engine::World& world) : world_(world), screens_(world, kScreenButtons) {
+Autoplayer::Autoplayer(engine::World& world)
+    : world_(world), screens_(world, kScreenButtons), sight_(world), futileAt_(kNowhere) {
     corners_.reserve(64);
 }
 
@@ -66,27 +82,45 @@ void Autoplayer::Release() {
     pressed_ = false;
 }
 
-float Autoplayer::GunRange() const {
+void Autoplayer::WatchHits() {
+    // The enemies' hit-point bars: any of them going down means shots are landing.
     const game::GameManager* gm = game::GameManager::instance;
-    if (!gm || !world_.hasStore()) return 8.0f;
-    auto row = gm->allGunData.find(game::GameData::GetInstance().UseGunName());
-    return row == gm->allGunData.end() ? 8.0f : static_cast<float>(row->second.Scope);
+    float hp = 0;
+    if (gm)
+        for (const engine::ObjectRef& ref : gm->EnemyList)
+            if (const engine::GameObject* e = ref.get())
+                if (const auto* enemy = e->GetComponent<game::Enemy>()) hp += std::max(0.0f, enemy->playerPro.Hp);
+    if (hp < enemyHp_) {
+        firingFor_ = 0;
+        futileAt_ = kNowhere;
+    }
+    enemyHp_ = hp;
 }
 
-// The game's own line of sight, so that the finger lifts exactly when the soldier will fire.
-bool Autoplayer::Visible(const engine::GameObject& enemy, float range) const {
-    const game::GameManager* gm = game::GameManager::instance;
-    const engine::GameObject* player = gm ? gm->Player.get() : nullptr;
-    const auto* move = player ? player->GetComponent<game::MoveController>() : nullptr;
-    engine::RaycastHit hit;
-    return move && move->ClearShot(enemy.transform().position(), range, hit);
+bool Autoplayer::Dodge(const engine::GameObject& player, float dt) {
+    // Hit hard within the last second: step aside for a moment.
+    if (const auto* move = player.GetComponent<game::MoveController>()) {
+        const float hp = move->playerPro.Hp;
+        hpWindowTime_ += dt;
+        if (hpWindowStart_ < 0 || hpWindowTime_ > 1.0f) {
+            hpWindowStart_ = hp;
+            hpWindowTime_ = 0;
+        }
+        if (move->playerPro.MaxHp > 0 && hpWindowStart_ - hp > kHardHit * move->playerPro.MaxHp && detourLeft_ <= 0) {
+            const glm::vec3 forward = player.transform().forward();
+            detour_ = Flat(glm::vec3(forward.z, 0, -forward.x) * (world_.random().Range(0, 2) == 0 ? 1.0f : -1.0f));
+            detourLeft_ = kDodgeSeconds;
+            hpWindowStart_ = hp;
+        }
+    }
+    if (detourLeft_ <= 0) return false;
+    detourLeft_ -= dt;
+    return true;
 }
 
-const engine::GameObject* Autoplayer::NearestLivingEnemy(const glm::vec3& from, bool& visibleInRange) const {
-    visibleInRange = false;
+const engine::GameObject* Autoplayer::NearestLivingEnemy(const glm::vec3& from) const {
     const game::GameManager* gm = game::GameManager::instance;
     if (!gm) return nullptr;
-    const float range = GunRange();
     const engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const engine::ObjectRef& ref : gm->EnemyList) {
@@ -95,7 +129,6 @@ const engine::GameObject* Autoplayer::NearestLivingEnemy(const glm::vec3& from, 
         const auto* enemy = e->GetComponent<game::Enemy>();
         if (!enemy || enemy->IsDeath()) continue;
         const float d = glm::distance(from, e->transform().position());
-        if (d < range && Visible(*e, range)) visibleInRange = true;
         if (d < best) {
             best = d;
             nearest = e;
@@ -139,59 +172,9 @@ bool Autoplayer::WalkToward(const glm::vec3& from, const glm::vec3& to, glm::vec
     return glm::length(direction) > 0;
 }
 
-Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
-    const game::GameManager* gm = game::GameManager::instance;
-    const engine::GameObject* player = gm ? gm->Player.get() : nullptr;
-    if (!player || (gm->gameState != game::GameState::Start && gm->gameState != game::GameState::Ready))
-        return Intent::Release;
-    const float dt = world_.time().unscaledDeltaTime;
-    const glm::vec3 at = player->transform().position();
-
-    // Hit hard within the last second: step aside for a moment.
-    if (const auto* move = player->GetComponent<game::MoveController>()) {
-        const float hp = move->playerPro.Hp;
-        hpWindowTime_ += dt;
-        if (hpWindowStart_ < 0 || hpWindowTime_ > 1.0f) {
-            hpWindowStart_ = hp;
-            hpWindowTime_ = 0;
-        }
-        if (move->playerPro.MaxHp > 0 && hpWindowStart_ - hp > kHardHit * move->playerPro.MaxHp && detourLeft_ <= 0) {
-            const glm::vec3 forward = player->transform().forward();
-            detour_ = Flat(glm::vec3(forward.z, 0, -forward.x) * (world_.random().Range(0, 2) == 0 ? 1.0f : -1.0f));
-            detourLeft_ = kDodgeSeconds;
-            hpWindowStart_ = hp;
-        }
-    }
-    if (detourLeft_ > 0) {
-        detourLeft_ -= dt;
-        direction = detour_;
-        return Intent::Walk;
-    }
-
-    bool fire = false;
-    const engine::GameObject* enemy = NearestLivingEnemy(at, fire);
-    // Lift the finger: the soldier turns and fires. Play itself begins with a first move, so a
-    // soldier just arrived (ready, not yet playing) takes a step first.
-    if (fire && gm->gameState == game::GameState::Start) return Intent::Release;
-
-    glm::vec3 goal;
-    if (enemy) {
-        goal = enemy->transform().position();
-        liftSearch_ = 0;
-    } else {
-        // The mini level is clear: gather the coins lying about, then ride the lift.
-        const game::MapManager* map = game::MapManager::instance;
-        const engine::GameObject* lift = map ? map->end.get() : nullptr;
-        const auto* door = lift ? lift->GetComponent<engine::BoxCollider>() : nullptr;
-        if (!lift || (door && door->enabled())) return Intent::Release;  // the level is won, or the lift still shut
-        liftSearch_ += dt;
-        const engine::GameObject* coin = liftSearch_ < kCoinSearchSeconds ? NearestCoin(at, 15.0f) : nullptr;
-        const engine::GameObject* point = lift->FindInDescendants("Point_Player");
-        goal = coin ? coin->transform().position() : (point ? point->transform().position() : lift->transform().position());
-    }
-    if (!WalkToward(at, goal, direction)) return Intent::Release;
-
-    // Not getting anywhere: try another way for a moment.
+void Autoplayer::WatchProgress(const glm::vec3& at, float dt) {
+    // Walking or standing, not getting anywhere: try another way for a moment, and choose
+    // the place to shoot from again afterwards.
     stuckTime_ += dt;
     if (glm::distance(at, progressMark_) > 0.5f) {
         progressMark_ = at;
@@ -201,7 +184,106 @@ Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
         detour_ = {std::cos(a), 0, std::sin(a)};
         detourLeft_ = 0.5f;
         stuckTime_ = 0;
+        hasSpot_ = false;
+        spotAge_ = kSpotKeepSeconds;
     }
+}
+
+bool Autoplayer::ShotsLand(float dt) {
+    firingFor_ += dt;
+    if (firingFor_ <= kFutileSeconds) return true;
+    firingFor_ = 0;
+    return false;
+}
+
+glm::vec3 Autoplayer::FiringGoal(const glm::vec3& at, const engine::GameObject& enemy, float dt) {
+    spotAge_ += dt;
+    const glm::vec3 enemyAt = enemy.transform().position();
+    const bool otherEnemy = !(spotEnemy_ == enemy.handle());
+    const bool due = spotAge_ > (hasSpot_ ? kSpotKeepSeconds : kNoSpotRetrySeconds) ||
+                     (spotAge_ > kSpotMinSeconds && glm::distance(enemyAt, spotEnemyAt_) > kSpotEnemyMoved);
+    if (otherEnemy || due) {
+        hasSpot_ = sight_.FiringSpot(at, enemy, futileAt_, kFutileRadius, spot_);
+        spotEnemy_ = enemy.handle();
+        spotEnemyAt_ = enemyAt;
+        spotAge_ = 0;
+    }
+    // With no place to shoot from known, head for the enemy itself.
+    return hasSpot_ ? spot_ : enemyAt;
+}
+
+bool Autoplayer::LiftGoal(const glm::vec3& at, float dt, glm::vec3& goal) {
+    // The mini level is clear: gather the coins lying about, then ride the lift.
+    const game::MapManager* map = game::MapManager::instance;
+    const engine::GameObject* lift = map ? map->end.get() : nullptr;
+    const auto* door = lift ? lift->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!lift || (door && door->enabled())) return false;  // the level is won, or the lift still shut
+    liftSearch_ += dt;
+    const engine::GameObject* coin = liftSearch_ < kCoinSearchSeconds ? NearestCoin(at, 15.0f) : nullptr;
+    const engine::GameObject* point = lift->FindInDescendants("Point_Player");
+    goal = coin ? coin->transform().position() : (point ? point->transform().position() : lift->transform().position());
+    return true;
+}
+
+Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
+    const game::GameManager* gm = game::GameManager::instance;
+    const engine::GameObject* player = gm ? gm->Player.get() : nullptr;
+    if (!player || (gm->gameState != game::GameState::Start && gm->gameState != game::GameState::Ready))
+        return Intent::Release;
+    const bool playing = gm->gameState == game::GameState::Start;
+    const float dt = world_.time().unscaledDeltaTime;
+    const glm::vec3 at = player->transform().position();
+    WatchHits();
+    if (Dodge(*player, dt)) {
+        direction = detour_;
+        return Intent::Walk;
+    }
+
+    // Shots did not land from where it stood: it is on its way to another place.
+    if (moving_) {
+        movingLeft_ -= dt;
+        if (movingLeft_ > 0 && FlatDistance(at, spot_) > kArrived && WalkToward(at, spot_, direction)) {
+            WatchProgress(at, dt);
+            return Intent::Walk;
+        }
+        moving_ = false;
+    }
+
+    // Lift the finger: the soldier turns and fires, for as long as its shots land.
+    if (const engine::GameObject* target = playing ? sight_.TargetFrom(at) : nullptr) {
+        progressMark_ = at;
+        stuckTime_ = 0;
+        if (ShotsLand(dt)) return Intent::Release;
+        futileAt_ = at;
+        moving_ = sight_.FiringSpot(at, *target, futileAt_, kFutileRadius, spot_) && WalkToward(at, spot_, direction);
+        if (moving_) {
+            movingLeft_ = kMoveOnSeconds;
+            return Intent::Walk;
+        }
+        // Nowhere better to be seen: a few steps somewhere else.
+        const float a = world_.random().Range(0.0f, 6.2831853f);
+        detour_ = {std::cos(a), 0, std::sin(a)};
+        detourLeft_ = 1.0f;
+        direction = detour_;
+        return Intent::Walk;
+    }
+    firingFor_ = 0;
+
+    glm::vec3 goal;
+    const engine::GameObject* enemy = NearestLivingEnemy(at);
+    if (enemy) {
+        goal = FiringGoal(at, *enemy, dt);
+        liftSearch_ = 0;
+    } else if (!LiftGoal(at, dt, goal)) {
+        return Intent::Release;
+    }
+    WatchProgress(at, dt);
+    if (WalkToward(at, goal, direction)) return Intent::Walk;
+    // Already there. Play itself begins with a first move, so a soldier just arrived (ready,
+    // not yet playing) takes a step anyway; otherwise it waits for a target to show.
+    if (playing) return Intent::Release;
+    direction = enemy ? Flat(enemy->transform().position() - at) : glm::vec3(0, 0, 1);
+    if (glm::length(direction) == 0) direction = {0, 0, 1};
     return Intent::Walk;
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 // The built-in player: it looks at what a player sees - where the soldier, the enemies, the
 // coins and the open lift are, the floor it can walk on - and acts only through the pointer,
-// as a finger would: it drags the joystick along the navmesh toward the nearest living enemy,
-// lifts the finger to let the soldier fire once one is in range and in sight, steps aside when
-// hit hard, picks up coins and walks into the open end lift. On the screens between levels it
-// taps their buttons (ScreenButtons). It calls no game operation.
+// as a finger would. It lifts the finger when the soldier has a target it can hit (the
+// soldier's own sight test), so the soldier turns and fires; otherwise it drags the joystick
+// along the navmesh to a place from which the nearest living enemy can be hit. It steps aside
+// when hit hard, tries another place when its shots do not land or it stops getting anywhere,
+// picks up coins and walks into the open end lift. On the screens between levels it taps their
+// buttons (ScreenButtons). It calls no game operation.
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/AutoplayerSight.h"
 #include "app/ScreenButtons.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class World;
@@ -27,16 +31,21 @@ public:
 private:
     enum class Intent { Release, Walk };
     Intent Decide(glm::vec3& direction);
-    const engine::GameObject* NearestLivingEnemy(const glm::vec3& from, bool& visibleInRange) const;
-    bool Visible(const engine::GameObject& enemy, float range) const;
-    float GunRange() const;
+    void WatchHits();
+    bool Dodge(const engine::GameObject& player, float dt);
+    const engine::GameObject* NearestLivingEnemy(const glm::vec3& from) const;
+    bool ShotsLand(float dt);
+    glm::vec3 FiringGoal(const glm::vec3& at, const engine::GameObject& enemy, float dt);
+    bool LiftGoal(const glm::vec3& at, float dt, glm::vec3& goal);
     bool WalkToward(const glm::vec3& from, const glm::vec3& to, glm::vec3& direction);
+    void WatchProgress(const glm::vec3& at, float dt);
     const engine::GameObject* NearestCoin(const glm::vec3& from, float within) const;
     void Press(const glm::vec3& direction);
     void Release();
 
     engine::World& world_;
     ScreenButtons screens_;
+    AutoplayerSight sight_;
     std::vector<glm::vec3> corners_;  // scratch for path queries
     bool pressed_ = false;
     // Dodging and unsticking: a short walk in a set direction.
@@ -44,9 +53,23 @@ private:
     float detourLeft_ = 0;
     float hpWindowStart_ = -1;
     float hpWindowTime_ = 0;
+    // Walking: where it last got somewhere, and since when it has not.
     glm::vec3 progressMark_{0};
     float stuckTime_ = 0;
-    float liftSearch_ = 0;  // seconds spent collecting coins before heading for the lift
+    // The enemies' hit points: shots that land lower them.
+    float enemyHp_ = 0;
+    float sinceEnemyHit_ = 0;
+    float firingFor_ = 0;  // seconds the finger has been up for the soldier to fire
+    // The place it is walking to for a shot, for which enemy and where that enemy stood.
+    engine::Handle spotEnemy_;
+    glm::vec3 spotEnemyAt_{0};
+    glm::vec3 spot_{0};
+    bool hasSpot_ = false;
+    float spotAge_ = 0;
+    bool moving_ = false;       // walking to a new spot after shots that did not land
+    float movingLeft_ = 0;
+    glm::vec3 futileAt_{1e9f};  // where the soldier stood when its shots did not land
+    float liftSearch_ = 0;      // seconds spent collecting coins before heading for the lift
 };
 
 }  // namespace app

@@ -113,6 +113,7 @@ int RunGame(const RunOptions& options) {
         if (screenshot) frames = options.atFrame;
         auto last = std::chrono::steady_clock::now();
         std::vector<uint8_t> pixels;
+        QuietStretchWatch quiet;
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(world.input())) break;
             if (renderer) renderer->SetViewport(window->drawableSize());
@@ -126,6 +127,7 @@ int RunGame(const RunOptions& options) {
             }
             world.Frame(seconds);
             ++stats.frames;
+            quiet.AfterFrame(world, stats.frames);
             if (screenshot && stats.frames == frames) {
                 renderer->ReadPixels(pixels);
                 const glm::ivec2 size = renderer->viewport();
@@ -145,6 +147,7 @@ int RunGame(const RunOptions& options) {
             if (!world.quitMessage().empty()) std::fprintf(stderr, "stillfire: %s\n", world.quitMessage().c_str());
         }
         stats.exitCode = exitCode;
+        stats.longestQuietStretch = quiet.longest();
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
             exitCode = 1;
         (*store)->Checkpoint();

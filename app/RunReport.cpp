@@ -6,8 +6,48 @@
 #include "engine/core/World.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/level/MapManager.h"
 
 namespace app {
+
+void QuietStretchWatch::AfterFrame(engine::World& world, long frame) {
+    const game::GameManager* gm = game::GameManager::instance;
+    const game::MapManager* map = game::MapManager::instance;
+    const double now = world.time().time;
+    bool event = false;
+    if (gm) {
+        int dead = 0;
+        for (const engine::ObjectRef& ref : gm->EnemyList) {
+            const engine::GameObject* o = ref.get();
+            const auto* enemy = o ? o->GetComponent<game::Enemy>() : nullptr;
+            if (enemy && enemy->IsDeath()) ++dead;
+        }
+        const engine::Handle level = map ? map->levelModel.handle() : engine::Handle{};
+        if (!(level == levelModel_)) {
+            // A mini level was built: its enemies are counted from here on.
+            levelModel_ = level;
+            if (world.hasStore()) {
+                const game::GameData& data = game::GameData::GetInstance();
+                LevelNum_ = data.LevelNum();
+                miniLevel_ = data.MiniLevelNum();
+            }
+            levelNum_ = game::GameManager::levelNum;
+        } else if (dead > deadEnemies_) {
+            event = true;
+        }
+        deadEnemies_ = dead;
+        if (gm->deathsThisRun != deaths_) event = true;
+        deaths_ = gm->deathsThisRun;
+    }
+    if (event) {
+        lastEventTime_ = now;
+        lastEventFrame_ = frame;
+        return;
+    }
+    if (now - lastEventTime_ > longest_.seconds)
+        longest_ = {now - lastEventTime_, LevelNum_, levelNum_, miniLevel_, lastEventFrame_, frame};
+}
 
 nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
     nlohmann::ordered_json r;
@@ -20,6 +60,10 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
     r["coinsPickedUp"] = gm ? gm->coinsPickedUpThisRun : 0;
     r["deaths"] = gm ? gm->deathsThisRun : 0;
     r["revivals"] = gm ? gm->revivalsThisRun : 0;
+    const QuietStretch& quiet = stats.longestQuietStretch;
+    r["longestQuietStretch"] = {{"seconds", quiet.seconds},     {"LevelNum", quiet.LevelNum},
+                                {"levelNum", quiet.levelNum},   {"miniLevel", quiet.miniLevel},
+                                {"fromFrame", quiet.fromFrame}, {"toFrame", quiet.toFrame}};
 
     nlohmann::ordered_json state;
     if (gm) {

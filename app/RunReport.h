@@ -4,12 +4,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Handle.h"
+
+namespace engine {
+class World;
+}
+
 namespace app {
+
+// The longest stretch of game time in which no enemy died and the soldier did not die either:
+// how long play went without getting anywhere, and in which mini level it ended.
+struct QuietStretch {
+    double seconds = 0;
+    int LevelNum = 0;   // the saved level count
+    int levelNum = 0;   // the folded level number
+    int miniLevel = 0;
+    long fromFrame = 0, toFrame = 0;
+};
+
+// Watches a run frame by frame for kills and deaths and keeps the longest quiet stretch.
+class QuietStretchWatch {
+public:
+    // Called after every frame with the number of frames played so far.
+    void AfterFrame(engine::World& world, long frame);
+    const QuietStretch& longest() const { return longest_; }
+
+private:
+    QuietStretch longest_;
+    double lastEventTime_ = 0;
+    long lastEventFrame_ = 0;
+    engine::Handle levelModel_;  // the mini level whose enemies are counted
+    int deadEnemies_ = 0;
+    int deaths_ = 0;
+    int LevelNum_ = 0, levelNum_ = 0, miniLevel_ = 0;
+};
 
 struct RunStats {
     long frames = 0;
     unsigned long long seed = 0;
     int exitCode = 0;
+    QuietStretch longestQuietStretch;
 };
 
 // Reads the game's state (managers and saved progress) of the current World.

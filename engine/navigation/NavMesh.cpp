@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -222,6 +223,63 @@ NavLocation NavMesh::MoveAlongSurface(const NavLocation& from, const glm::vec3& 
     }
     out.position.y = d.surface.HeightAt(out.position.x, out.position.z, out.position.y);
     return out;
+}
+
+namespace {
+// Whether (x, z) lies inside the convex polygon `verts` (Detour's winding) or on its edge.
+bool InsidePolygon(float x, float z, const float* verts, const unsigned short* indices, int count) {
+    bool below = false, above = false;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const float* a = &verts[indices[j] * 3];
+        const float* b = &verts[indices[i] * 3];
+        const float cross = (b[0] - a[0]) * (z - a[2]) - (b[2] - a[2]) * (x - a[0]);
+        below = below || cross < 0;
+        above = above || cross > 0;
+    }
+    return !(below && above);
+}
+}  // namespace
+
+void NavMesh::GridPoints(float spacing, std::vector<glm::vec3>& out) const {
+    out.clear();
+    if (!(spacing > 0)) return;
+    const dtNavMesh& mesh = *detour_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            const dtPolyRef ref = base | static_cast<dtPolyRef>(p);
+            glm::vec2 lo(INFINITY), hi(-INFINITY);
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* c = &tile->verts[poly.verts[v] * 3];
+                lo = glm::min(lo, glm::vec2(c[0], c[2]));
+                hi = glm::max(hi, glm::vec2(c[0], c[2]));
+            }
+            for (int i = int(std::ceil(lo.x / spacing)); i * spacing <= hi.x; ++i) {
+                for (int k = int(std::ceil(lo.y / spacing)); k * spacing <= hi.y; ++k) {
+                    const float x = i * spacing, z = k * spacing;
+                    if (!InsidePolygon(x, z, tile->verts, poly.verts, poly.vertCount)) continue;
+                    glm::vec3 point(x, tile->verts[poly.verts[0] * 3 + 1], z);
+                    float height = point.y;
+                    if (dtStatusSucceed(detour_->query->getPolyHeight(ref, &point.x, &height)))
+                        point.y = height;
+                    point.y = detour_->surface.HeightAt(x, z, point.y);
+                    out.push_back(point);
+                }
+            }
+        }
+    }
+    // A point on the edge between two polygons was found by both: keep one.
+    std::sort(out.begin(), out.end(), [](const glm::vec3& a, const glm::vec3& b) {
+        return a.x != b.x ? a.x < b.x : a.z != b.z ? a.z < b.z : a.y < b.y;
+    });
+    const auto same = [](const glm::vec3& a, const glm::vec3& b) {
+        return a.x == b.x && a.z == b.z && std::abs(a.y - b.y) < 0.5f;
+    };
+    out.erase(std::unique(out.begin(), out.end(), same), out.end());
 }
 
 int NavMesh::polygonCount() const {

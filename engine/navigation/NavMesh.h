@@ -70,6 +70,10 @@ public:
     // Length of the path's corner polyline; -1 when there is none.
     float PathLength(const glm::vec3& from, const glm::vec3& to) const;
     int polygonCount() const;
+    // Every point of the square grid of `spacing` (lines at whole multiples of it in x and z)
+    // that lies on the mesh, on the floor there; a point over two floors (a deck above the
+    // ground) is given for each. `out` is cleared first; it grows only past its capacity.
+    void GridPoints(float spacing, std::vector<glm::vec3>& out) const;
 
     // For agents: finds `p` on the mesh within the box of `halfExtents` around it.
     bool Locate(const glm::vec3& p, const glm::vec3& halfExtents, NavLocation& out) const;

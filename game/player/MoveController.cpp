@@ -447,10 +447,15 @@ void MoveController::SetGun(bool StartSet, int Bnum) {
 }
 
 bool MoveController::ClearShot(const glm::vec3& enemyPosition, float range, engine::RaycastHit& hit) const {
+    return ClearShotFrom(transform().position(), enemyPosition, range, hit);
+}
+
+bool MoveController::ClearShotFrom(const glm::vec3& feet, const glm::vec3& enemyPosition, float range,
+                                   engine::RaycastHit& hit) const {
     hit = {};
     engine::PhysicsWorld* physics = world().physics();
     if (!physics) return false;
-    const glm::vec3 eye = transform().position() + glm::vec3(0, 0.7f, 0);
+    const glm::vec3 eye = feet + glm::vec3(0, 0.7f, 0);
     const glm::vec3 dir = Normalized(enemyPosition + glm::vec3(0, 0.7f, 0) - eye);
     if (!physics->Raycast(eye, dir, range, hit, kSightMask, &gameObject())) return false;
     engine::GameObject* seen = hit.object.get();

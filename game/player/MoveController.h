@@ -86,8 +86,11 @@ public:
     void GetEnemy();
     // The targeting's line of sight: a ray from the eye (0.7 up) toward the enemy's chest, at
     // most `range` long, whose first hit on the sight layers is part of an enemy. The autoplayer
-    // asks the same before it lifts the finger, so the two never disagree on a grazing corner.
+    // asks the same, from here or from a floor point it thinks of walking to, so the two never
+    // disagree on a grazing corner.
     bool ClearShot(const glm::vec3& enemyPosition, float range, engine::RaycastHit& hit) const;
+    bool ClearShotFrom(const glm::vec3& feet, const glm::vec3& enemyPosition, float range,
+                       engine::RaycastHit& hit) const;
     void GunShoot(const glm::vec3& targ);
     void ShowNoAmmun();
     void ChangeBulletOver(int bullet);
