@@ -17,6 +17,7 @@
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
 #include "game/projectiles/GrenadeStrike.h"
+#include "game/projectiles/BulletLifetime.h"
 #include "game/projectiles/HitDelivery.h"
 #include "game/projectiles/ProjectileFlight.h"
 
@@ -67,7 +68,17 @@ void ExplodingProjectileExplosion2::Init(int Atk, BulletMaster BulletType) {
     }
 }
 
-void ExplodingProjectileExplosion2::OnStep() { steppedSinceInit_ = true; }
+void ExplodingProjectileExplosion2::OnShow() { flightSeconds_ = 0; }
+
+void ExplodingProjectileExplosion2::OnStep() {
+    steppedSinceInit_ = true;
+    // One that never lands (lobbed off the level's edge) would fall for ever: after the same
+    // 3 s a stray bullet gets, it goes back to the pool without a blast.
+    flightSeconds_ += world().time().deltaTime;
+    if (flightSeconds_ < BulletLifetime::kMaxSeconds) return;
+    HideRing();
+    RecallProjectile(gameObject());
+}
 
 void ExplodingProjectileExplosion2::OnLateFrame() {
     engine::GameObject* scope = boomScope.get();

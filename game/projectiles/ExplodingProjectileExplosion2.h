@@ -6,6 +6,7 @@
 // Its landing ring (boomScope, the enemies' grenade has one) lies flat on the floor where the
 // flight will end, from the first physics step of the flight (the shooter's launch force acts
 // over that step) until it goes off; a grenade that flies on after a contact lays it again.
+// One that has struck nothing 3 s after it was handed out goes back to its pool, unexploded.
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
@@ -54,6 +55,7 @@ public:
     glm::vec3 ringPoint() const { return ringPoint_; }
 
 protected:
+    void OnShow() override;
     void OnFirstFrame() override;
     void OnStep() override;
     void OnFrame() override;
@@ -66,6 +68,7 @@ private:
     void PlaceRing(engine::GameObject& scope);
     void HideRing();
 
+    float flightSeconds_ = 0;        // game time since it was handed out
     bool steppedSinceInit_ = false;  // the launch has been simulated
     bool ringDue_ = false;           // the ring is to be laid at the next late frame
     bool ringPlaced_ = false;

@@ -126,6 +126,38 @@ TEST_F(Grenades, FlyingOnItHalvesItsLaunchOnTheFloorAndExplodesAtEveryContact) {
     EXPECT_EQ(grenade->collisionNum, 0) << "a new flight counts afresh";
 }
 
+TEST_F(Grenades, OneThatNeverLandsGoesBackToItsPoolAfterThreeSecondsWithoutABlast) {
+    // Lobbed beyond the range's floor, with nothing below: it would fall for ever.
+    const struct {
+        const char* what;
+        GunType type;
+        const char* name;
+        int layer;
+        BulletMaster side;
+    } cases[] = {
+        {"the character's grenade", GunType::GrenadeDefault, "GrenadeDefault", Layer::PlayerGrenade,
+         BulletMaster::Player},
+        {"an enemy grenade", GunType::EnemyGrenadeDefault, "EnemyGrenadeDefault", Layer::EnemyGrenade,
+         BulletMaster::Enemy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int flight = 0; flight < 2; ++flight) {
+            SCOPED_TRACE(flight == 0 ? "first flight" : "taken out again");
+            const int boomsBefore = BoomsPlayed();
+            GameObject& g = Lob(c.type, c.name, c.layer, {kX + 60, 5, 0}, {0, 10, 0}, 10, c.side);
+            const size_t pooledBefore = map().bulletPool.Count(c.name);
+            EXPECT_FALSE(UntilPooled(g, 2.9f)) << "still flying before 3 s";
+            ASSERT_TRUE(UntilPooled(g, 0.2f)) << "back in its pool at 3 s";
+            EXPECT_EQ(map().bulletPool.Count(c.name), pooledBefore + 1);
+            EXPECT_EQ(Velocity(g), glm::vec3(0)) << "stopped";
+            EXPECT_EQ(BoomsPlayed(), boomsBefore) << "no blast in the void";
+            EXPECT_TRUE(hits.empty());
+            if (auto* ring = g.GetComponent<game::ExplodingProjectileExplosion2>()) EXPECT_FALSE(ring->ringShown());
+        }
+    }
+}
+
 TEST_F(Grenades, InFlightItFacesWhereItGoes) {
     GameObject& g = Lob(GunType::EnemyGrenadeDefault, "EnemyGrenadeDefault", Layer::EnemyGrenade, {kX, 3, 0},
                         {3, 6, 4}, 10, BulletMaster::Enemy);
