@@ -3,8 +3,6 @@
 // long play went without either, and where.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,37 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "ProgramRun.h"
 
 namespace {
 
-// Runs the program with `args`; its output goes to `log`. Returns the exit status.
-int RunGame(const std::string& args, const fs::path& log) {
-    const std::string command = std::string(STILLFIRE_PROGRAM) + " " + args + " > " + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using namespace program_test;
 
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-class QuietStretch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stillfire-quiet-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class QuietStretch : public ProgramDir {};
 
 TEST_F(QuietStretch, AGameNobodyPlaysIsOneQuietStretchOfGameTime) {
     const fs::path report = dir / "report.json";
-    ASSERT_EQ(RunGame("--headless --frames 600 --save :memory: --report " + report.string(), dir / "log.txt"), 0);
+    ASSERT_EQ(RunGameLogged("--headless --frames 600 --save :memory: --report " + report.string(), dir / "log.txt"), 0);
     const nlohmann::json quiet = ReadJson(report)["longestQuietStretch"];
     ASSERT_TRUE(quiet.is_object()) << ReadJson(report).dump(2);
     EXPECT_NEAR(quiet["seconds"].get<double>(), 10.0, 0.05) << "600 frames of a sixtieth of a second, at full speed";
@@ -63,7 +41,7 @@ TEST_F(QuietStretch, TheAutoplayerNeverGoesNinetySecondsWithoutAKillOrADeath) {
         const std::string s = std::to_string(seed);
         const std::string args = "--headless --autoplay --frames " + std::to_string(kFrames) + " --seed " + s +
                                  " --save :memory: --report " + (dir / ("report" + s + ".json")).string();
-        runs.push_back(std::async(std::launch::async, RunGame, args, dir / ("log" + s + ".txt")));
+        runs.push_back(std::async(std::launch::async, RunGameLogged, args, dir / ("log" + s + ".txt")));
     }
     for (int seed = 1; seed <= 8; ++seed) {
         const std::string s = std::to_string(seed);

@@ -3,8 +3,6 @@
 // with one message that names the table, the row and the member.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,45 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
-
-namespace fs = std::filesystem;
+#include "ProgramRun.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using namespace program_test;
 
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(STILLFIRE_PROGRAM) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-nlohmann::json ReadJson(const fs::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-class Program : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stillfire-program-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class Program : public ProgramDir {};
 
 TEST_F(Program, FirstRunWritesStartingProgressAndASecondRunKeepsIt) {
     const fs::path save = dir / "new" / "save.db";

@@ -3,9 +3,6 @@
 // one line on stderr.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,50 +14,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
-
-namespace fs = std::filesystem;
+#include "ProgramRun.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-    // The lines of the output that contain `text`.
-    size_t LinesWith(const std::string& text) const {
-        std::istringstream in(output);
-        size_t count = 0;
-        for (std::string line; std::getline(in, line);)
-            count += line.find(text) != std::string::npos;
-        return count;
-    }
-};
+using namespace program_test;
 
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    FILE* pipe = popen((std::string(STILLFIRE_PROGRAM) + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class SaveFaults : public ::testing::Test {
+class SaveFaults : public ProgramDir {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("stillfire-save-faults-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    nlohmann::json Report() const {
-        std::ifstream in(dir / "report.json");
-        return nlohmann::json::parse(in, nullptr, false);
-    }
-    fs::path dir;
+    nlohmann::json Report() const { return ReadJson(dir / "report.json"); }
 };
 
 TEST_F(SaveFaults, ANegativeLevelCountStartsOnTheGuideLevelWithOneLine) {
@@ -72,7 +34,7 @@ TEST_F(SaveFaults, ANegativeLevelCountStartsOnTheGuideLevelWithOneLine) {
         store->SetInt("NewGame", 1);
         store->SetInt("LevelNum", -1);
     }
-    const GameRun run = RunGame("--headless --frames 120 --save " + save.string() + " --report " +
+    const RunResult run = RunGame("--headless --frames 120 --save " + save.string() + " --report " +
                                 (dir / "report.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.LinesWith("LevelNum"), 1u) << run.output;
@@ -86,7 +48,7 @@ TEST_F(SaveFaults, ASoundFileThatDoesNotDecodeIsOneLineAndTheGamePlaysOn) {
     // One sound no kind plays, and the coin's, which the content folder puts before the built one.
     for (const char* name : {"Unused.wav", "GetCoin.wav"})
         std::ofstream(content / "audio" / name) << "not a sound";
-    const GameRun run = RunGame("--headless --autoplay --frames 3000 --save :memory: --content " +
+    const RunResult run = RunGame("--headless --autoplay --frames 3000 --save :memory: --content " +
                                 content.string() + " --report " + (dir / "report.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.LinesWith("Unused.wav"), 1u) << run.output;
