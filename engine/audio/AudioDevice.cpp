@@ -69,7 +69,12 @@ std::string AudioDevice::driverName() const {
 Expected<AudioClip*> AudioDevice::LoadClip(const std::filesystem::path& file) {
     std::string key = file.lexically_normal().string();
     if (auto it = clipsByFile_.find(key); it != clipsByFile_.end()) return it->second.get();
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+    // The file is opened and closed here, not by the mixer: on a file it cannot decode the
+    // mixer returns without closing what it was given to free.
+    SDL_RWops* stream = SDL_RWFromFile(key.c_str(), "rb");
+    if (!stream) return Error{"audio: cannot open \"" + key + "\": " + SDL_GetError()};
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     if (!chunk) return Error{"audio: cannot load \"" + key + "\": " + Mix_GetError()};
     auto clip = std::unique_ptr<AudioClip>(new AudioClip(key, chunk));
     AudioClip* raw = clip.get();
