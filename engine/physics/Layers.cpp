@@ -12,6 +12,7 @@ struct NamedLayer {
 
 constexpr NamedLayer kNames[] = {
     {"Default", Layer::Default},
+    {"UI", Layer::UI},
     {"Player", Layer::Player},
     {"Enemy", Layer::Enemy},
     {"Wall", Layer::Wall},

@@ -5,7 +5,9 @@
 #include <string_view>
 
 namespace engine::Layer {
-constexpr int Default = 0, Player = 8, Enemy = 9, Wall = 10, Cover = 11, AirWall = 12, PlayerBullet = 13,
+// UI holds models shown by the interface (ModelView): it collides with nothing and the main
+// camera never draws it.
+constexpr int Default = 0, UI = 5, Player = 8, Enemy = 9, Wall = 10, Cover = 11, AirWall = 12, PlayerBullet = 13,
               Slope = 14, EnemyBullet = 15, Ground = 16, PlayerGrenade = 17, EnemyGrenade = 18, Pickup = 19;
 constexpr int kCount = 32;
 }  // namespace engine::Layer

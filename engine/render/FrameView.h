@@ -1,6 +1,7 @@
 #pragma once
 // What every drawing pass of a frame shares: the camera's matrices and axes and the size of the
-// framebuffer. Made once per frame by the Renderer from the camera tagged "MainCamera".
+// framebuffer. Made once per frame by the Renderer from the camera tagged "MainCamera", and
+// once more for each model shown in a rectangle of the interface (ModelView).
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -10,6 +11,7 @@ struct FrameView {
     glm::vec3 eye{0.0f};
     glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};  // the camera's axes in the world
     glm::ivec2 viewport{1, 1};                                 // drawable pixels
+    glm::ivec2 origin{0, 0};                                   // where they start in the framebuffer
     bool hasCamera = false;                                    // false: only the interface is drawn
 };
 

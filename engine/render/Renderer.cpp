@@ -11,6 +11,7 @@
 #include "engine/render/EffectRenderer.h"
 #include "engine/render/FlatAssets.h"
 #include "engine/render/GlFunctions.h"
+#include "engine/render/ModelViewPass.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WorldSpriteRenderer.h"
@@ -41,6 +42,8 @@ Expected<std::unique_ptr<Renderer>> Renderer::Create(World& world, bool gles, co
     for (Status made : {MakePass(r->scene_, gles), MakePass(r->effects_, gles), MakePass(r->sprites_, gles, *flat),
                         MakePass(r->ui_, gles, *flat)})
         if (!made) return Error{made.error()};
+    r->modelViews_ = std::make_unique<ModelViewPass>(*r->scene_);
+    r->ui_->SetModelViews(r->modelViews_.get());
     world.AddSystem(r.get());
     return r;
 }

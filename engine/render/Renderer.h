@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame in the Render phase, in passes: the opaque world (SceneRenderer), transparent
 // effects (EffectRenderer), flat pictures and texts in the world (WorldSpriteRenderer), then
-// the interface (UiRenderer). The camera is the object tagged "MainCamera", with a 60-degree
+// the interface (UiRenderer), which draws the models of ModelView elements in their rectangles
+// with cameras of their own (ModelViewPass). The camera is the object tagged "MainCamera", with a 60-degree
 // vertical field of view. Needs a current GL context (see Window).
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ class SceneRenderer;
 class EffectRenderer;
 class WorldSpriteRenderer;
 class UiRenderer;
+class ModelViewPass;
 
 class Renderer : public WorldSystem {
 public:
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<EffectRenderer> effects_;
     std::unique_ptr<WorldSpriteRenderer> sprites_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<ModelViewPass> modelViews_;
 };
 
 }  // namespace engine

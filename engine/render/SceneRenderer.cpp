@@ -215,18 +215,75 @@ SceneRenderer::~SceneRenderer() {
     if (program_) gl::DeleteProgram(program_);
 }
 
-void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
+const glm::vec3& SceneRenderer::LightDirection() { return kLightDirection; }
+
+void SceneRenderer::BeginGather() {
     for (auto& list : opaque_) list.clear();
     seeThrough_.clear();
-    batch_->Begin();
-    const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
-    for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);
-    batch_->Commit();
+}
+
+int SceneRenderer::EndGather() {
     // Back to front, so each see-through part blends over what lies behind it.
     std::sort(seeThrough_.begin(), seeThrough_.end(),
               [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
     Upload();
+    return int(upload_.size());
+}
 
+void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
+    BeginGather();
+    skipInterfaceLayer_ = true;
+    batch_->Begin();
+    const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
+    for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);
+    batch_->Commit();
+    lastInstances_ = EndGather();
+    shadow_->Fit(frame, kLightDirection);
+    DrawGathered(frame, kLightDirection, true, false, drawCalls);
+}
+
+void SceneRenderer::DrawModel(GameObject& root, const glm::quat& turn, const FrameView& frame,
+                              const glm::vec3& towardLight, int& drawCalls) {
+    BeginGather();
+    skipInterfaceLayer_ = false;
+    // The turn goes about the model's own origin, after its parent's placement.
+    const glm::vec3 pivot = root.transform().position();
+    const GameObject* parent = root.parent();
+    const glm::mat4 parentWorld = parent ? parent->transform().localToWorld() : glm::mat4(1.0f);
+    const glm::quat parentRotation = parent ? parent->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 parentScale = parent ? parent->transform().lossyScale() : glm::vec3(1.0f);
+    const glm::mat4 turned = glm::translate(glm::mat4(1.0f), pivot) * glm::mat4_cast(turn) * glm::translate(glm::mat4(1.0f), -pivot);
+    // Marked as moving: nothing of a model goes into the level's batch, even a box collider.
+    const Place origin{turned * parentWorld, glm::normalize(turn * parentRotation), parentScale, true};
+    Walk(root, origin, frame);
+    skipInterfaceLayer_ = true;
+    lastModelInstances_ = EndGather();
+    if (lastModelInstances_ == 0) return;
+    glm::vec3 centre;
+    float radius;
+    OpaqueBounds(centre, radius);
+    shadow_->FitAround(centre, radius, towardLight);
+    DrawGathered(frame, towardLight, false, true, drawCalls);
+}
+
+void SceneRenderer::OpaqueBounds(glm::vec3& centre, float& radius) const {
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const auto& list : opaque_)
+        for (const Instance& instance : list) {
+            // each shape fills the unit cube: half its columns reach its corners
+            const glm::vec3 reach = 0.5f * (glm::abs(glm::vec3(instance.model[0])) + glm::abs(glm::vec3(instance.model[1])) +
+                                            glm::abs(glm::vec3(instance.model[2])));
+            const glm::vec3 at(instance.model[3]);
+            lo = glm::min(lo, at - reach);
+            hi = glm::max(hi, at + reach);
+        }
+    if (lo.x > hi.x) lo = hi = glm::vec3(0.0f);
+    centre = 0.5f * (lo + hi);
+    radius = std::max(0.5f * glm::length(hi - lo), 0.01f);
+}
+
+void SceneRenderer::DrawGathered(const FrameView& frame, const glm::vec3& towardLight, bool withBatch, bool clearDepth,
+                                 int& drawCalls) {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
     gl::DepthMask(GL_TRUE);
@@ -237,27 +294,33 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     gl::FrontFace(GL_CW);  // the shapes wind counter-clockwise in a right-handed sense; the view is left-handed
 
     // Shadow pass: the level and the opaque parts, pushed back a little against acne.
-    shadow_->Fit(frame, kLightDirection);
     shadow_->Begin();
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     gl::UseProgram(depthProgram_);
     gl::UniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_->lightViewProj()));
-    drawCalls += batch_->Draw();
+    if (withBatch) drawCalls += batch_->Draw();
     drawCalls += DrawParts(false);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
-    shadow_->End(frame.viewport);
+    shadow_->End(frame.origin, frame.viewport);
+    if (clearDepth) {
+        // Only this rectangle: the rest of the framebuffer keeps what is drawn there.
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(frame.origin.x, frame.origin.y, frame.viewport.x, frame.viewport.y);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        gl::Disable(GL_SCISSOR_TEST);
+    }
 
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     gl::UniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(shadow_->lightViewProj()));
-    gl::Uniform3fv(uLightDir_, 1, glm::value_ptr(kLightDirection));
+    gl::Uniform3fv(uLightDir_, 1, glm::value_ptr(towardLight));
     gl::Uniform1f(uAmbient_, kAmbient);
     gl::Uniform1f(uShadowTexel_, 1.0f / float(ShadowMap::kSize));
     gl::Uniform1i(uShadowMap_, kShadowUnit);
     gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl::BindTexture(GL_TEXTURE_2D, shadow_->texture());
-    drawCalls += batch_->Draw();
+    if (withBatch) drawCalls += batch_->Draw();
     drawCalls += DrawParts(true);
 
     gl::BindTexture(GL_TEXTURE_2D, 0);
@@ -270,6 +333,7 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
 
 void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameView& frame) {
     if (!object.activeInHierarchy()) return;
+    if (skipInterfaceLayer_ && object.layer() == Layer::UI) return;
     const Transform& t = object.transform();
     Place here{parent.world * t.localMatrix(), glm::normalize(parent.rotation * t.localRotation()),
                parent.scale * t.localScale(), parent.moves};
@@ -320,7 +384,6 @@ void SceneRenderer::Upload() {
     upload_.clear();
     for (const auto& list : opaque_) upload_.insert(upload_.end(), list.begin(), list.end());
     for (const SeeThrough& s : seeThrough_) upload_.push_back(s.instance);
-    lastInstances_ = int(upload_.size());
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (upload_.size() > instanceCapacity_) instanceCapacity_ = std::max(upload_.size(), instanceCapacity_ * 2);
     // A fresh store each frame, so the driver never waits for last frame's draws to finish.

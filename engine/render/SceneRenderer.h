@@ -8,7 +8,8 @@
 //    names (its hit flash "_GitHitSW" whitens it, a Tint multiplies in), one instanced draw
 //    per shape. Parts whose colour alpha is below 1 are drawn last, blended, back to front.
 // A frame is a shadow pass (batch and opaque parts into the depth map) and then the colour
-// pass; steady play allocates nothing.
+// pass; steady play allocates nothing. Objects on the UI layer, with everything under them,
+// are left out of the world: they are models shown by the interface (DrawModel).
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,18 @@ public:
     // active and the framebuffer and viewport as it found them. Adds its draw calls to `drawCalls`.
     void Draw(World& world, const FrameView& frame, int& drawCalls);
 
+    // One model on its own, for a view of the interface: `root` and everything under it (its
+    // layer does not matter), placed by `turn` about its origin, seen through `frame` into the
+    // rectangle frame.origin + frame.viewport, whose depth is cleared first. Lit by the sun from
+    // `towardLight`, with the shadow map fitted around the model's parts, so its parts shade
+    // one another as in the game. Leaves the same GL state as Draw, with the viewport at the
+    // rectangle.
+    void DrawModel(GameObject& root, const glm::quat& turn, const FrameView& frame, const glm::vec3& towardLight,
+                   int& drawCalls);
+
+    // The direction toward the sun in the world, with the main camera looking along +z.
+    static const glm::vec3& LightDirection();
+
     // The colours the scene is painted with, for checks on the picture: Shade is the lit colour
     // of a face out of any shadow.
     static glm::vec3 LayerColor(int layer, bool topFace);
@@ -48,6 +61,7 @@ public:
     int staticBoxes() const { return batch_->boxCount(); }
     int staticRebuilds() const { return batch_->rebuilds(); }
     int partInstances() const { return lastInstances_; }
+    int modelInstances() const { return lastModelInstances_; }
 
 private:
     // One part or moving box: what the scene shader reads per instance.
@@ -71,8 +85,16 @@ private:
     };
 
     SceneRenderer() = default;
+    void BeginGather();
     void Walk(GameObject& object, const Place& parent, const FrameView& frame);
+    // Sorts the see-through parts and uploads every instance; returns how many.
+    int EndGather();
     void Upload();
+    // The shadow pass, then the colour pass into frame.origin + frame.viewport.
+    void DrawGathered(const FrameView& frame, const glm::vec3& towardLight, bool withBatch, bool clearDepth,
+                      int& drawCalls);
+    // The centre and radius of a sphere around this frame's opaque parts.
+    void OpaqueBounds(glm::vec3& centre, float& radius) const;
     int DrawParts(bool withSeeThrough);
     void BindInstances(size_t firstInstance) const;
 
@@ -87,7 +109,8 @@ private:
     std::vector<SeeThrough> seeThrough_;
     std::vector<Instance> upload_;                // all of them in draw order
     size_t instanceCapacity_ = 0;                 // instances the GL buffer holds
-    int lastInstances_ = 0;
+    int lastInstances_ = 0, lastModelInstances_ = 0;
+    bool skipInterfaceLayer_ = true;  // the world's walk leaves UI-layer models out
     std::vector<BoxCollider*> boxes_;  // scratch
 };
 

@@ -71,6 +71,15 @@ void ShadowMap::Fit(const FrameView& frame, const glm::vec3& towardLight) {
     lightViewProj_ = projection * view;
 }
 
+void ShadowMap::FitAround(const glm::vec3& centre, float radius, const glm::vec3& towardLight) {
+    const glm::vec3 up = std::abs(towardLight.z) < 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), -towardLight, up);
+    const glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
+    const glm::mat4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius, c.z + radius);
+    lightViewProj_ = projection * view;
+}
+
 void ShadowMap::Begin() {
     gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -79,9 +88,9 @@ void ShadowMap::Begin() {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::End(const glm::ivec2& viewport) {
+void ShadowMap::End(const glm::ivec2& origin, const glm::ivec2& size) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer_));
-    gl::Viewport(0, 0, viewport.x, viewport.y);
+    gl::Viewport(origin.x, origin.y, size.x, size.y);
 }
 
 }  // namespace engine

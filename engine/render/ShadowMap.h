@@ -26,11 +26,14 @@ public:
     static glm::vec3 Focus(const FrameView& frame);
     // The light's view-projection for this frame; `towardLight` points at the sun.
     void Fit(const FrameView& frame, const glm::vec3& towardLight);
+    // Around a sphere instead (a model shown on its own): the whole map covers it.
+    void FitAround(const glm::vec3& centre, float radius, const glm::vec3& towardLight);
     const glm::mat4& lightViewProj() const { return lightViewProj_; }
 
-    // Binds the depth target and clears it; End puts the framebuffer and viewport back.
+    // Binds the depth target and clears it; End puts the framebuffer back and the viewport at
+    // `origin` + `size`.
     void Begin();
-    void End(const glm::ivec2& viewport);
+    void End(const glm::ivec2& origin, const glm::ivec2& size);
 
     unsigned texture() const { return texture_; }
 

@@ -12,10 +12,12 @@
 #include "engine/render/FlatAssets.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlFunctions.h"
+#include "engine/render/ModelViewPass.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -83,14 +85,24 @@ void UiRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
             const glm::vec4 t = tint && tint->enabled() ? tint->color : glm::vec4(1.0f);
             if (const Image* image = object->GetComponent<Image>(); image && image->enabled()) AddImage(*image, t);
             if (const Text* text = object->GetComponent<Text>(); text && text->enabled()) AddText(*text, t);
+            if (const ModelView* view = object->GetComponent<ModelView>(); view && view->enabled() && modelViews_) {
+                // what lies under the model is drawn first; what follows goes over it
+                Flush(frame, drawCalls);
+                modelViews_->Draw(*view, frame.viewport, drawCalls);
+            }
         }
     }
+    Flush(frame, drawCalls);
+}
+
+void UiRenderer::Flush(const FrameView& frame, int& drawCalls) {
     if (batch_->vertexCount() == 0) return;
     gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     const glm::mat4 screen = glm::ortho(0.0f, float(frame.viewport.x), 0.0f, float(frame.viewport.y), -1.0f, 1.0f);
     batch_->Draw(screen, drawCalls);
     gl::DepthMask(GL_TRUE);
+    batch_->Clear();
 }
 
 void UiRenderer::FindTurn(const GameObject& object) {

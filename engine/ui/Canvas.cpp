@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ void CollectShown(const GameObject& o, std::vector<const GameObject*>& out) {
     if (!o.activeInHierarchy()) return;
     const Image* image = o.GetComponent<Image>();
     const Text* text = o.GetComponent<Text>();
-    if ((image && image->enabled()) || (text && text->enabled())) out.push_back(&o);
+    const ModelView* view = o.GetComponent<ModelView>();
+    if ((image && image->enabled()) || (text && text->enabled()) || (view && view->enabled())) out.push_back(&o);
     for (size_t i = 0; i < o.childCount(); ++i) CollectShown(*o.child(i), out);
 }
 }  // namespace

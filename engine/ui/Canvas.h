@@ -31,7 +31,8 @@ public:
     glm::vec2 CanvasToScreen(glm::vec2 canvas) const { return canvas * scale_; }
 
     // What the renderer draws, back to front: shown objects under this canvas that have an
-    // Image or a Text, in hierarchy order (parents before children, earlier siblings first).
+    // Image, a Text or a ModelView, in hierarchy order (parents before children, earlier
+    // siblings first).
     void CollectDrawOrder(std::vector<const GameObject*>& out) const;
 
     PointerRouter& router() { return router_; }

@@ -9,6 +9,7 @@ so the names the game looks up and the particle systems stay untouched.
 Sizes are in metres, y up, the model facing +z. The high camera sees the top and the back of a
 figure most, so headgear, shoulders and backpacks carry most of the difference between skins.
 """
+import copy
 import json
 import os
 import sys
@@ -345,6 +346,17 @@ def build_player():
     save("Player.json", data)
 
 
+def build_preview():
+    """The figure the skins screen turns: children 0..19 are the bodies by body index, 20..39 the
+    heads by head index, each the soldier's own parts, so one body and one head shown together
+    make the whole soldier. It lives outside the level on the UI layer, which the main camera
+    never draws, and has no colliders; every child starts hidden."""
+    bodies = [{"name": "Body%d" % i, "active": False, "children": copy.deepcopy(parts)} for i, parts in enumerate(BODIES)]
+    heads = [{"name": "Head%d" % i, "active": False, "children": copy.deepcopy(parts)} for i, parts in enumerate(HEADS)]
+    save("UI/UIShowModel.json", {"name": "UIShowModel", "layer": 5, "position": [0, -200, 0],
+                                 "children": bodies + heads})
+
+
 # ---------------------------------------------------------------------------------------------
 # Enemies: red-orange base so they read as foes; each kind has its own outline.
 
@@ -619,6 +631,7 @@ def build_bullets():
 
 def main():
     build_player()
+    build_preview()
     build_enemies()
     build_lift("Lifts/StartLift.json", "SM_Env_Start_01", 2.0)
     build_lift("Lifts/EndLift.json", "SM_Env_End_01", -2.0, arrow=True)

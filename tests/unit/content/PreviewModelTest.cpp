@@ -1,0 +1,89 @@
+// The skins screen's turning figure, "UIShowModel", as the main scene holds it: children 0..19
+// the bodies by body index and 20..39 the heads by head index, each the soldier's own model of
+// that skin part for part, all hidden until a screen shows one of each; out of the main
+// camera's sight on the UI layer, and with nothing the physics could meet.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshPart.h"
+#include "game/core/GameManager.h"
+#include "game/player/SkinController.h"
+#include "tests/unit/level/MainSceneFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+// One drawn part, as a comparable line: name, shape, place, turn, size and colour.
+std::string Describe(const GameObject& part) {
+    const auto* material = part.GetComponent<engine::Material>();
+    const auto* mesh = part.GetComponent<engine::MeshPart>();
+    const glm::vec3 p = part.transform().localPosition(), r = part.transform().localEulerAngles(),
+                    s = part.transform().localScale();
+    const glm::vec4 c = material ? material->color : glm::vec4(-1);
+    char line[256];
+    std::snprintf(line, sizeof line, "%s shape %d at %.3f %.3f %.3f turned %.1f %.1f %.1f size %.3f %.3f %.3f colour %.3f %.3f %.3f %.3f",
+                  part.name().c_str(), mesh ? int(mesh->shape) : 0, p.x, p.y, p.z, r.x, r.y, r.z, s.x, s.y, s.z, c.r, c.g,
+                  c.b, c.a);
+    return line;
+}
+
+std::vector<std::string> PartsOf(const GameObject& model) {
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < model.childCount(); ++i) parts.push_back(Describe(*model.child(i)));
+    return parts;
+}
+
+// Anything under `object` (itself included) that the physics would take in.
+int PhysicsComponents(const GameObject& object) {
+    int n = object.GetComponent<engine::BoxCollider>() || object.GetComponent<engine::SphereCollider>() ||
+            object.GetComponent<engine::CapsuleCollider>() || object.GetComponent<engine::RigidBody>();
+    for (size_t i = 0; i < object.childCount(); ++i) n += PhysicsComponents(*object.child(i));
+    return n;
+}
+
+class PreviewModel : public testing_support::MainSceneFixture {};
+
+TEST_F(PreviewModel, HoldsEachBodyThenEachHeadOfTheSoldierAllHiddenOutOfTheLevel) {
+    GameObject* preview = world->Find("UIShowModel");
+    ASSERT_NE(preview, nullptr) << "the main scene has no UIShowModel";
+    EXPECT_EQ(preview->parent(), nullptr) << "a root of its own, outside the level";
+    EXPECT_EQ(preview->layer(), engine::Layer::UI) << "on the layer the main camera leaves out";
+    EXPECT_EQ(PhysicsComponents(*preview), 0);
+    ASSERT_EQ(preview->childCount(), 40u);
+
+    GameObject* player = game::GameManager::GetInstance().Player.get();
+    ASSERT_NE(player, nullptr);
+    GameObject* soldier = player->Find("Model");
+    ASSERT_NE(soldier, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE("child " + std::to_string(i));
+        const GameObject& child = *preview->child(size_t(i));
+        const bool body = i < 20;
+        const int index = body ? i : i - 20;
+        EXPECT_EQ(child.name(), (body ? "Body" : "Head") + std::to_string(index));
+        EXPECT_FALSE(child.activeSelf()) << "shown before any screen chose it";
+        EXPECT_GT(child.childCount(), 0u) << "a skin with nothing to draw";
+        for (size_t k = 0; k < child.childCount(); ++k)
+            EXPECT_NE(child.child(k)->GetComponent<engine::Material>(), nullptr) << child.child(k)->name();
+        // The same parts as the soldier wears for that index, so the preview shows what he will look like.
+        const std::string worn = body ? game::SkinController::BodyModelName(index) : game::SkinController::HeadModelName(index);
+        const GameObject* model = soldier->Find(worn);
+        ASSERT_NE(model, nullptr) << worn;
+        EXPECT_EQ(PartsOf(child), PartsOf(*model)) << "differs from the soldier's " << worn;
+    }
+}
+
+}  // namespace
