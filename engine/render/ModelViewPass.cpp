@@ -56,7 +56,7 @@ bool ModelViewPass::Frame(const ModelView& view, const GameObject& model, const 
 }
 
 void ModelViewPass::Draw(const ModelView& view, glm::ivec2 framebuffer, int& drawCalls) {
-    GameObject* model = view.model.get();
+    GameObject* model = view.Model();
     if (!model || !model->activeInHierarchy()) return;
     ModelViewCamera camera;
     if (!Frame(view, *model, ScreenRectOf(view.gameObject()), camera)) return;

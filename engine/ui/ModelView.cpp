@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 const bool registered = RegisterComponent<ModelView>("ModelView")
                             .Field("model", &ModelView::model)
+                            .Field("modelName", &ModelView::modelName)
                             .Field("distance", &ModelView::distance)
                             .Field("height", &ModelView::height)
                             .Field("aimHeight", &ModelView::aimHeight)
@@ -17,6 +19,13 @@ const bool registered = RegisterComponent<ModelView>("ModelView")
                             .Field("orthographicSize", &ModelView::orthographicSize)
                             .Field("turnSpeed", &ModelView::turnSpeed);
 }  // namespace
+
+GameObject* ModelView::Model() const {
+    if (GameObject* given = model.get()) return given;
+    if (modelName.empty()) return nullptr;
+    if (!named_.get()) named_ = ObjectRef(world().Find(modelName));
+    return named_.get();
+}
 
 void ModelView::OnShow() { shownAt_ = world().time().unscaledTime; }
 

@@ -11,8 +11,14 @@
 // about its up axis at `turnSpeed` degrees per real second, starting from its own facing each
 // time the element is shown.
 //
+// `model` names the root to draw; or, when it is none, `modelName` names a shown object of the
+// scene, looked up when the view is first drawn (a screen's template cannot point at another
+// root of the scene: the skins screen names "UIShowModel").
+//
 // The model is meant to live outside the level: a root object on the UI layer, which the main
 // camera never draws, with no colliders. It is drawn only while this element is shown.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -21,6 +27,7 @@ namespace engine {
 class ModelView : public Component {
 public:
     ObjectRef model;
+    std::string modelName;
     float distance = 3.5f;
     float height = 1.0f;
     float aimHeight = 1.0f;
@@ -28,6 +35,8 @@ public:
     float orthographicSize = 0.0f;
     float turnSpeed = 30.0f;
 
+    // The model drawn: `model`, or the object named `modelName` (found once, then kept).
+    GameObject* Model() const;
     // How far the model has turned since the element was last shown, in degrees.
     float TurnDegrees() const;
 
@@ -36,6 +45,7 @@ protected:
 
 private:
     double shownAt_ = 0.0;  // the world's real time at the last show
+    mutable ObjectRef named_;  // what `modelName` found
 };
 
 }  // namespace engine

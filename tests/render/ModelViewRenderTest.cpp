@@ -201,7 +201,8 @@ TEST_F(ModelViewScene, TheSoldierInAPanelMatchesItsGolden) {
     ASSERT_NE(soldier, nullptr);
     soldier->child(3)->SetActive(true);
     soldier->child(20 + 5)->SetActive(true);
-    view->model = engine::ObjectRef(soldier);
+    ASSERT_EQ(soldier->name(), "UIShowModel");
+    view->modelName = "UIShowModel";  // as the skins screen's template names it
     view->distance = 3.6f;
     view->height = 1.3f;
     view->aimHeight = 0.95f;
