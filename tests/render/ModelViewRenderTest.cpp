@@ -130,22 +130,27 @@ protected:
 
 TEST_F(ModelViewScene, DrawsTheModelInItsRectangleOverThePanelAndUnderWhatFollows) {
     BuildFigure();
-    Frame(1.0f / 60.0f);
-    const int redInside = Count(Reddish, kAreaLo, kAreaHi);
-    EXPECT_GT(redInside, 8000) << "the post and the plank are drawn in the rectangle";
-    EXPECT_EQ(CountOutsideArea(Reddish), 0) << "the model spills out of its rectangle";
-    EXPECT_EQ(CountOutsideArea(Greenish), 0);
-    // The plank is wider than the view: cut at both sides of the rectangle, at its height.
-    const int plankY = 549;
-    EXPECT_TRUE(Reddish(PixelAt(kAreaLo.x + 2, plankY))) << "plank at the left edge";
-    EXPECT_TRUE(Reddish(PixelAt(kAreaHi.x - 3, plankY))) << "plank at the right edge";
-    EXPECT_FALSE(Reddish(PixelAt(kAreaLo.x - 3, plankY)));
-    EXPECT_FALSE(Reddish(PixelAt(kAreaHi.x + 2, plankY)));
-    // The panel shows round the figure inside the rectangle: the view has no background of its own.
-    EXPECT_TRUE(Near(PixelAt(kAreaLo.x + 10, kAreaLo.y + 10), {0.05f, 0.1f, 0.45f, 1}));
-    // The badge after the view in the panel's order covers the plank.
-    EXPECT_TRUE(Yellowish(PixelAt(160, plankY)));
-    EXPECT_TRUE(Reddish(PixelAt(200, plankY)));
+    // A perspective view and a flat one of about the same framing.
+    for (float orthographicSize : {0.0f, 1.5f}) {
+        SCOPED_TRACE(orthographicSize > 0 ? "orthographic" : "perspective");
+        view->orthographicSize = orthographicSize;
+        Frame(1.0f / 60.0f);
+        const int redInside = Count(Reddish, kAreaLo, kAreaHi);
+        EXPECT_GT(redInside, 8000) << "the post and the plank are drawn in the rectangle";
+        EXPECT_EQ(CountOutsideArea(Reddish), 0) << "the model spills out of its rectangle";
+        EXPECT_EQ(CountOutsideArea(Greenish), 0);
+        // The plank is wider than the view: cut at both sides of the rectangle, at its height.
+        const int plankY = 549;
+        EXPECT_TRUE(Reddish(PixelAt(kAreaLo.x + 2, plankY))) << "plank at the left edge";
+        EXPECT_TRUE(Reddish(PixelAt(kAreaHi.x - 3, plankY))) << "plank at the right edge";
+        EXPECT_FALSE(Reddish(PixelAt(kAreaLo.x - 3, plankY)));
+        EXPECT_FALSE(Reddish(PixelAt(kAreaHi.x + 2, plankY)));
+        // The panel shows round the figure inside the rectangle: the view has no background of its own.
+        EXPECT_TRUE(Near(PixelAt(kAreaLo.x + 10, kAreaLo.y + 10), {0.05f, 0.1f, 0.45f, 1}));
+        // The badge after the view in the panel's order covers the plank.
+        EXPECT_TRUE(Yellowish(PixelAt(160, plankY)));
+        EXPECT_TRUE(Reddish(PixelAt(200, plankY)));
+    }
 }
 
 TEST_F(ModelViewScene, PartsHideOneAnotherByDepthNotByOrder) {
