@@ -28,10 +28,11 @@ class ModelView : public Component {
 public:
     ObjectRef model;
     std::string modelName;
-    float distance = 3.5f;
-    float height = 1.0f;
-    float aimHeight = 1.0f;
-    float fieldOfView = 30.0f;
+    // The defaults frame the soldier (about 1.95 m tall) whole in a portrait rectangle.
+    float distance = 3.6f;
+    float height = 1.3f;
+    float aimHeight = 0.95f;
+    float fieldOfView = 35.0f;
     float orthographicSize = 0.0f;
     float turnSpeed = 30.0f;
 

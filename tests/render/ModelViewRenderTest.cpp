@@ -191,7 +191,7 @@ TEST_F(ModelViewScene, NothingOfTheModelShowsWhileItsScreenIsHiddenNorToTheMainC
     EXPECT_GT(Count(Reddish, {0, 0}, size), 8000);
 }
 
-// The game's own figure in a panel at phone size: body 3 and head 5, a quarter turn on.
+// The game's own figure in a panel at phone size: body 3 and head 5, an eighth of a turn on.
 TEST_F(ModelViewScene, TheSoldierInAPanelMatchesItsGolden) {
     wall->SetActive(false);
     panel->GetComponent<engine::Image>()->color = {0.16f, 0.2f, 0.3f, 1};
@@ -207,14 +207,11 @@ TEST_F(ModelViewScene, TheSoldierInAPanelMatchesItsGolden) {
     soldier->child(3)->SetActive(true);
     soldier->child(20 + 5)->SetActive(true);
     ASSERT_EQ(soldier->name(), "UIShowModel");
-    view->modelName = "UIShowModel";  // as the skins screen's template names it
-    view->distance = 3.6f;
-    view->height = 1.3f;
-    view->aimHeight = 0.95f;
-    view->fieldOfView = 35;
-    view->turnSpeed = 30;
-    panel->SetActive(false);
-    panel->SetActive(true);
+    area->SetActive(false);
+    GameObject& soldierArea = Element("SoldierArea", panel, {540, 960}, {600, 800}, std::nullopt);
+    soldierArea.SetSiblingIndex(1);  // over the frame's picture
+    // The soldier's framing is the default; the name is how the skins screen's template finds him.
+    soldierArea.AddComponent<engine::ModelView>().modelName = "UIShowModel";
     Frame(1.5f);  // 45 degrees turned
     const std::filesystem::path shot = std::filesystem::path(STILLFIRE_RENDER_TEST_OUT) / "model_view_soldier.png";
     ASSERT_TRUE(engine::WritePng(shot, size.x, size.y, pixels).ok());
