@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -157,6 +158,10 @@ void SkinUIManager::LayOutGroup(bool isHead, bool wearThroughSetUse) {
         if (SkinItem* card = CardAt(isHead, place)) card->Init(k, place, skinType, false);
         ++place;
     }
+    // The row is placed now, not at the list's first late frame: a list shown by a tab (or the
+    // screen's first opening) is drawn, and tapped, where it will stay.
+    if (engine::GameObject* group = (isHead ? skinHeadGroup : skinBodyGroup).get())
+        if (auto* row = group->GetComponent<engine::HorizontalLayout>()) row->Layout();
 }
 
 void SkinUIManager::ShowPreviewChild(int child, bool shown) {

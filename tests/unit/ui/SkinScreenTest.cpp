@@ -24,6 +24,7 @@ protected:
     }
     static bool Shown(const engine::ComponentRef<engine::Image>& image) { return image->gameObject().activeSelf(); }
     static bool Shown(const engine::ComponentRef<engine::Text>& text) { return text->gameObject().activeSelf(); }
+    using ScreenFixture::Shown;
     static std::string PerText(SkinItem& card) { return card.per->Find("PerText")->GetComponent<engine::Text>()->text; }
     static const std::string& Tip() {
         return game::UIManager::instance->TipUI->Find("Tip/Text")->GetComponent<engine::Text>()->text;
@@ -302,6 +303,59 @@ TEST_F(SkinScreen, TheStartUpLayoutIsQuietAndAPlayersOpeningIsHeardAndReported) 
     EXPECT_FALSE(ui().SkinUI->activeSelf());
     EXPECT_EQ(Count("ShowBanner(0)"), 2u);
     EXPECT_EQ(Clicks(), 2);
+}
+
+// Through the pointer, as a player: the start screen's 皮肤 button, the body tab, a card, a
+// drag along the list, and the return button.
+class SkinScreenByHand : public SkinScreen {
+protected:
+    void Tap(const std::string& path) {
+        engine::GameObject* button = world->Find("Canvas")->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        const engine::UiRect r = engine::ScreenRectOf(*button);
+        Press((r.min + r.max) * 0.5f);
+        Release();
+    }
+    void Press(glm::vec2 at) {
+        world->input().pointerPosition = at;
+        world->input().pointerHeld = true;
+        Frames(1);
+    }
+    void Release() {
+        world->input().pointerHeld = false;
+        Frames(1);
+    }
+};
+
+TEST_F(SkinScreenByHand, TheButtonsOfTheScreenReachTheirOperations) {
+    Save({0, 4}, {0}, 0, 0, 9);
+    Frames(30);  // the start screen has settled
+    Tap("StartUI/SkinBtn");
+    ASSERT_TRUE(Shown(ui().SkinUI));
+    Tap("SkinUI/BodyBtn");
+    EXPECT_TRUE(skins().skinBodyScroll->activeSelf());
+    // At once after the tab: the row is where it is drawn from the first frame it shows.
+    Tap("SkinUI/BodyScroll/Content/Card1");  // body 4
+    EXPECT_EQ(Data().BodyIndex(), 4);
+    EXPECT_EQ(Preview(), (std::vector<int>{4, 20}));
+
+    // A drag that starts on a card slides the list and wears nothing.
+    engine::GameObject* content = world->Find("Canvas")->Find("SkinUI/BodyScroll/Content");
+    const float before = content->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+    const engine::UiRect card = engine::ScreenRectOf(*content->child(2));
+    const glm::vec2 from = (card.min + card.max) * 0.5f;
+    Press(from);
+    for (int step = 1; step <= 10; ++step) {
+        world->input().pointerPosition = from - glm::vec2(30.0f * step, 0);
+        Frames(1);
+    }
+    Release();
+    EXPECT_LT(content->GetComponent<engine::RectTransform>()->anchoredPosition.x, before - 100.0f);
+    EXPECT_EQ(Data().BodyIndex(), 4);
+
+    Tap("SkinUI/ReturnBtn");
+    EXPECT_FALSE(Shown(ui().SkinUI));
+    EXPECT_TRUE(Shown(ui().StartUI));
 }
 
 }  // namespace
