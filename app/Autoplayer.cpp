@@ -51,11 +51,12 @@ const glm::vec3 kNowhere{std::numeric_limits<float>::max()};
 }  // namespace
 
 // The buttons a player taps between fights, in order of preference when several are shown.
-// A person collects a win's reward (no video), takes the revival when it is offered and
-// otherwise goes back to the start screen.
+// A person collects a win's reward (no video), declines the skin offer, takes the revival when
+// it is offered and otherwise goes back to the start screen.
 const std::vector<std::string> kScreenButtons = {
     "Canvas/StartUI/StartBtn",
     "Canvas/SuccessUI/CollectBtn",
+    "Canvas/GetSkinUI/ReturnBtn",
     "Canvas/FailUI/ReviveBtn",
     "Canvas/FailUI/ReturnBtn",
 };

@@ -13,6 +13,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/DataTables.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameWorld.h"
@@ -25,6 +27,9 @@
 #include "game/level/map/LevelMapTemplate.h"
 #include "game/player/MoveController.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/ui/GetSkinManager.h"
+#include "game/ui/SkinItem.h"
+#include "game/ui/SkinUIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -219,12 +224,61 @@ private:
             const std::pair<const char*, const engine::ObjectRef*> screens[] = {
                 {"StartUI", &ui->StartUI}, {"GameUI", &ui->GameUI},     {"PauseUI", &ui->PauseUI},
                 {"SuccessUI", &ui->SuccessUI}, {"FailUI", &ui->FailUI}, {"SkipAnimationUI", &ui->SkipAnimationUI},
+                {"SkinUI", &ui->SkinUI}, {"GetSkinUI", &ui->GetSkinUI},
             };
             for (const auto& [name, ref] : screens)
                 Require(static_cast<bool>(*ref), file, std::string("UIManager: field \"") + name + "\" is not set");
             if (const engine::GameObject* skip = ui->SkipAnimationUI.get())
                 CheckController(*skip, file, {}, {"SkipTo", "SkipFrom"}, {}, {"SkipToIsEnd"});
+            Require(ui->SkinName.size() == 40, file, "UIManager: field \"SkinName\" needs 40 pictures");
+            if (const engine::GameObject* skins = ui->SkinUI.get()) CheckSkinScreen(*skins, file);
+            if (const engine::GameObject* offer = ui->GetSkinUI.get()) CheckSkinOffer(*offer, file);
         }
+    }
+
+    // --- the skins screen and the skin offer: the tables, lists and animations they index ---
+    void CheckSkinScreen(const engine::GameObject& o, const std::string& file) {
+        const auto* skins = o.GetComponent<SkinUIManager>();
+        const std::string where = "object \"" + o.name() + "\": SkinUIManager: ";
+        if (!skins) {
+            Fault(file + ": object \"" + o.name() + "\" has no SkinUIManager");
+            return;
+        }
+        const std::pair<const char*, std::pair<const std::vector<std::string>*, size_t>> tables[] = {
+            {"skinBg", {&skins->skinBg, 3}},         {"skinBtnBg", {&skins->skinBtnBg, 2}},
+            {"skinTypeIcon", {&skins->skinTypeIcon, 4}}, {"headIcon", {&skins->headIcon, 20}},
+            {"headUnIcon", {&skins->headUnIcon, 20}}, {"bodyIcon", {&skins->bodyIcon, 20}},
+            {"bodyUnIcon", {&skins->bodyUnIcon, 20}}, {"skinNameText", {&skins->skinNameText, 48}},
+        };
+        for (const auto& [name, table] : tables)
+            Require(table.first->size() == table.second, file,
+                    where + "field \"" + name + "\" needs " + std::to_string(table.second) + " entries");
+        const std::pair<const char*, const engine::ObjectRef*> lists[] = {{"skinHeadGroup", &skins->skinHeadGroup},
+                                                                          {"skinBodyGroup", &skins->skinBodyGroup}};
+        for (const auto& [name, ref] : lists) {
+            const engine::GameObject* group = ref->get();
+            size_t cards = 0;
+            for (size_t i = 0; group && i < group->childCount(); ++i) cards += group->child(i)->GetComponent<SkinItem>() != nullptr;
+            Require(group && group->childCount() == 20 && cards == 20, file,
+                    where + "field \"" + name + "\" needs 20 children, each with a SkinItem");
+        }
+        for (const auto& [name, ref] : {std::pair{"headBtn", &skins->headBtn}, std::pair{"bodyBtn", &skins->bodyBtn}})
+            Require(ref->get() && ref->get()->Find("Icon"), file, where + "field \"" + name + "\" needs a child \"Icon\"");
+        Require(skins->skinHeadScroll && skins->skinBodyScroll && skins->skinName && skins->goldNum && skins->diamondNum,
+                file, where + "the scroll views, the name picture and the two balances must be set");
+    }
+
+    void CheckSkinOffer(const engine::GameObject& o, const std::string& file) {
+        const auto* offer = o.GetComponent<GetSkinManager>();
+        if (!offer) {
+            Fault(file + ": object \"" + o.name() + "\" has no GetSkinManager");
+            return;
+        }
+        Require(offer->rewardImg && offer->rewardSkinName && offer->lightAnim, file,
+                "object \"" + o.name() + "\": GetSkinManager: rewardImg, rewardSkinName and lightAnim must be set");
+        CheckController(o, file, {}, {}, {"ShowUI"}, {"LightAnimPlay"});
+        if (const engine::Animator* light = offer->lightAnim.get())
+            CheckController(light->gameObject(), file, {}, {}, {"Light"}, {});
     }
 
     // An animator on `o` whose controller has the parameters, states and events the code uses.

@@ -24,11 +24,8 @@ void GetNewGunUIManager::OnFrame() {
 
 void GetNewGunUIManager::GoOn() {
     UIManager& ui = UIManager::GetInstance();
-    if (QuillSdk::Instance().HasVideo() && GameData::GetInstance().LevelNum() <= 38) {
-        if (ui.GetSkinUI)
-            ui.OpenGetSkinView();
-        else
-            GetSkinManager::GoOn();
+    if (QuillSdk::Instance().HasVideo() && GetSkinManager::OffersSkinAt(GameData::GetInstance().LevelNum())) {
+        ui.OpenGetSkinView();
     } else {
         MapManager::GetInstance().Success();
     }

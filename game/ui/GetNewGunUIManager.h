@@ -8,8 +8,8 @@ namespace game {
 
 class GetNewGunUIManager : public engine::Component {
 public:
-    // Leaves the offer: on to the skin offer while a video is ready and the level count is at
-    // most 38, else back to the start screen through the transition.
+    // Leaves the offer: on to the skin offer while a video is ready and it has a skin to offer,
+    // else back to the start screen through the transition.
     void Hide();
     void NoThanks();
     // What Hide() does beyond hiding the offer; the success screen goes this way itself while

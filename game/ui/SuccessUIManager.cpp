@@ -210,17 +210,14 @@ engine::Sequence SuccessUIManager::RewardAnim() {
     UIManager& ui = UIManager::GetInstance();
     SoundManager& sound = SoundManager::GetInstance();
     ui.HideSuccessView();
-    // PENDING: while the main scene holds no offer screens, go on as their declines would.
     if (L < 4 || (video && L < 6)) {
+        // The new-gun offer goes on by itself where the scene holds none.
         if (ui.GetNewGunUI)
             ui.OpenGetNewGunView();
         else
             GetNewGunUIManager::GoOn();
-    } else if (video && L < 39) {
-        if (ui.GetSkinUI)
-            ui.OpenGetSkinView();
-        else
-            GetSkinManager::GoOn();
+    } else if (video && GetSkinManager::OffersSkinAt(L)) {
+        ui.OpenGetSkinView();
     } else {
         MapManager::GetInstance().Success();
     }

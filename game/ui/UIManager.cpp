@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/SkinUIManager.h"
 
 namespace game {
 
@@ -92,8 +93,11 @@ void UIManager::OnCreate() { instance = this; }
 void UIManager::OnFirstFrame() {
     OpenStartView();
     // Opening the skins screen once puts the worn skins on the character and readies the
-    // tables the skin offer reads, even if the player never opens it.
+    // tables the skin offer reads, even if the player never opens it. Nobody opened it: it
+    // makes no click, reports nothing and leaves the start screen's banner alone.
+    SkinUIManager::quietShow = true;
     OpenSkinView();
+    SkinUIManager::quietShow = false;
     HideSkinView();
 }
 

@@ -1,7 +1,8 @@
 // The screens drawn over the main scene as a player sees them, compared with golden pictures:
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
-// the floor), the pause panel, and the success and fail screens. The save stands at level 2 of zone 1 with some money, so every text has something
-// to say.
+// the floor), the pause panel, the success and fail screens, the skins screen on both tabs and
+// the skin offer. The save stands at level 2 of zone 1 with some money, so every text has
+// something to say.
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
+#include "game/core/GameData.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/ui/SkinUIManager.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
 #include "level/MainSceneFixture.h"
@@ -121,6 +124,37 @@ TEST_F(ScreenGolden, TheFailScreen) {
     ui->HideGameView();
     ui->OpenFailView();
     EXPECT_TRUE(golden::MatchesGolden("screen_fail", Shoot("screen_fail", 90)));
+}
+
+// Later in the game: three bodies and two heads owned, the next of each available for a video
+// and the rest locked, so each list shows its three kinds of card.
+class SkinScreenGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 5);
+        for (int k : {0, 1, 2}) save.SetInt("UnlockBodyIndex" + std::to_string(k), 1);
+        for (int k : {0, 1}) save.SetInt("UnlockHeadIndex" + std::to_string(k), 1);
+        save.SetInt("BodyIndex", 2);
+        save.SetInt("HeadIndex", 1);
+    }
+};
+
+TEST_F(SkinScreenGolden, TheSkinsScreenOnTheHeadTab) {
+    ui->OpenSkinView();
+    EXPECT_TRUE(golden::MatchesGolden("screen_skins_head", Shoot("screen_skins_head")));
+}
+
+TEST_F(SkinScreenGolden, TheSkinsScreenOnTheBodyTab) {
+    ui->OpenSkinView();
+    game::SkinUIManager::_instance->OpenBodyGroup();
+    EXPECT_TRUE(golden::MatchesGolden("screen_skins_body", Shoot("screen_skins_body")));
+}
+
+TEST_F(SkinScreenGolden, TheSkinOfferAfterAWin) {
+    // The win that raised the count to 5 offers body 3.
+    ui->OpenGetSkinView();
+    EXPECT_TRUE(golden::MatchesGolden("screen_skin_offer", Shoot("screen_skin_offer", 90)));
 }
 
 }  // namespace

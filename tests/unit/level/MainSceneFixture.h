@@ -26,6 +26,7 @@ protected:
         game::GameData::ResetInstance();
         engine::Status loaded = world->LoadScene("Main");
         ASSERT_TRUE(loaded.ok()) << loaded.error();
+        BeforeFirstFrame();
         world->Frame(kFrame);
         ASSERT_FALSE(world->quitRequested()) << world->quitMessage();
     }
@@ -36,6 +37,8 @@ protected:
     }
     // Saved progress to start from (a test overrides it to start elsewhere than the guide level).
     virtual void PrepareSave(engine::KeyValueStore&) {}
+    // Objects a test adds to the loaded scene before the managers' first frame opens screens.
+    virtual void BeforeFirstFrame() {}
 
     void Frames(int count, float seconds = kFrame) {
         for (int i = 0; i < count; ++i) world->Frame(seconds);

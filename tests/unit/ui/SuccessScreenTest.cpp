@@ -215,7 +215,8 @@ TEST_F(SuccessScreen, AfterCollectingTheVideoButtonDoesNothingAndWithoutAVideoAT
     EXPECT_EQ(GameData::GetInstance().Money(), 300) << "no bonus without a video";
 }
 
-// Where the player goes 2.5 s after collecting, with offer screens in the scene.
+// Where the player goes 2.5 s after collecting. The new-gun offer is a bare one that goes on
+// by itself the frame after it opens; the skin offer is the main scene's.
 class SuccessRouting : public SuccessScreen {
 protected:
     void SetUp() override {
@@ -225,11 +226,7 @@ protected:
         engine::GameObject& gun = world->CreateObject("GetNewGunUI", canvas);
         gun.AddComponent<game::GetNewGunUIManager>();
         gun.SetActive(false);
-        engine::GameObject& skin = world->CreateObject("GetSkinUI", canvas);
-        skin.AddComponent<game::GetSkinManager>();
-        skin.SetActive(false);
         ui().GetNewGunUI = gun;
-        ui().GetSkinUI = skin;
     }
     enum class Next { NewGun, Skin, Start };
     Next AfterCollecting(int levelNum, bool video) {
@@ -241,7 +238,7 @@ protected:
         screen.GetReward();
         Frames(static_cast<int>(2.4f / kFrame));
         EXPECT_TRUE(Shown(ui().SuccessUI)) << "the reward shows for 2.5 s";
-        // The offers close themselves the frame after they open: look at the frame it hides.
+        // The bare new-gun offer closes itself the frame after it opens: look at the frame it hides.
         EXPECT_TRUE(RunUntil([&] { return !Shown(ui().SuccessUI); }, 0.2f));
         EXPECT_EQ(game::GameData::GetInstance().MiniLevelNum(), 0);
         EXPECT_EQ(game::GameManager::instance->gameState, game::GameState::Ready);
@@ -258,16 +255,25 @@ TEST_F(SuccessRouting, TheFirstWinsGoToTheNewGunOfferThenTheSkinOfferWhileVideos
         int levelNum;  // before the raise
         bool video;
         Next next;
+        bool skinOfferAfterTheGun;
+        int ownedHead;  // a head already won, -1 for none
     };
     const Case cases[] = {
-        {0, false, Next::NewGun}, {2, false, Next::NewGun}, {3, false, Next::Start}, {3, true, Next::NewGun},
-        {4, true, Next::NewGun},  {5, true, Next::Skin},    {37, true, Next::Skin},  {38, true, Next::Start},
-        {5, false, Next::Start},
+        {0, false, Next::NewGun, false, -1}, {2, false, Next::NewGun, false, -1}, {3, false, Next::Start, false, -1},
+        {3, true, Next::NewGun, true, -1},   {4, true, Next::NewGun, true, -1},   {5, true, Next::Skin, false, -1},
+        {37, true, Next::Skin, false, -1},   {38, true, Next::Start, false, -1},  {5, false, Next::Start, false, -1},
+        // The skin of the offer (head 3 at 6, head 2 at 4) is owned already: straight back.
+        {5, true, Next::Start, false, 3},    {3, true, Next::NewGun, false, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.levelNum << " video " << c.video);
+        SCOPED_TRACE(testing::Message() << "level " << c.levelNum << " video " << c.video << " owned " << c.ownedHead);
+        GameData& data = GameData::GetInstance();
+        for (int k = 1; k < 20; ++k) data.SetUnlockHeadIndex(k, k == c.ownedHead ? 1 : 0);
         EXPECT_EQ(AfterCollecting(c.levelNum, c.video), c.next);
-        // The offers still close themselves at once; either way the start screen comes back.
+        const bool skinOffer = RunUntil([&] { return Shown(ui().GetSkinUI); }, 0.2f);
+        EXPECT_EQ(skinOffer, c.next == Next::Skin || c.skinOfferAfterTheGun);
+        // The skin offer waits for the player: declined here.
+        if (skinOffer) ui().GetSkinUI->GetComponent<game::GetSkinManager>()->Return();
         ASSERT_TRUE(RunUntil([&] { return Shown(ui().StartUI); }, 3.0f));
         EXPECT_FALSE(Shown(ui().GetNewGunUI));
         EXPECT_FALSE(Shown(ui().GetSkinUI));
