@@ -1,7 +1,8 @@
 // The skins screen's turning figure, "UIShowModel", as the main scene holds it: children 0..19
 // the bodies by body index and 20..39 the heads by head index, each the soldier's own model of
-// that skin part for part, all hidden until a screen shows one of each; out of the main
-// camera's sight on the UI layer, and with nothing the physics could meet.
+// that skin part for part, one of each shown: the worn ones, which the skins screen picks
+// when the main scene starts (skin 0 of each on a first run); out of the main camera's sight
+// on the UI layer, and with nothing the physics could meet.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ int PhysicsComponents(const GameObject& object) {
 
 class PreviewModel : public testing_support::MainSceneFixture {};
 
-TEST_F(PreviewModel, HoldsEachBodyThenEachHeadOfTheSoldierAllHiddenOutOfTheLevel) {
+TEST_F(PreviewModel, HoldsEachBodyThenEachHeadOfTheSoldierWithTheWornOnesShownOutOfTheLevel) {
     GameObject* preview = world->Find("UIShowModel");
     ASSERT_NE(preview, nullptr) << "the main scene has no UIShowModel";
     EXPECT_EQ(preview->parent(), nullptr) << "a root of its own, outside the level";
@@ -74,7 +75,7 @@ TEST_F(PreviewModel, HoldsEachBodyThenEachHeadOfTheSoldierAllHiddenOutOfTheLevel
         const bool body = i < 20;
         const int index = body ? i : i - 20;
         EXPECT_EQ(child.name(), (body ? "Body" : "Head") + std::to_string(index));
-        EXPECT_FALSE(child.activeSelf()) << "shown before any screen chose it";
+        EXPECT_EQ(child.activeSelf(), index == 0) << "only the worn body and head, skin 0 on a first run";
         EXPECT_GT(child.childCount(), 0u) << "a skin with nothing to draw";
         for (size_t k = 0; k < child.childCount(); ++k)
             EXPECT_NE(child.child(k)->GetComponent<engine::Material>(), nullptr) << child.child(k)->name();
