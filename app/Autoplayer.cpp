@@ -51,18 +51,23 @@ const glm::vec3 kNowhere{std::numeric_limits<float>::max()};
 }  // namespace
 
 // The buttons a player taps between fights, in order of preference when several are shown.
-// A person collects a win's reward (no video), declines the skin offer, takes the revival when
-// it is offered and otherwise goes back to the start screen.
+// A person collects a win's reward (no video), takes the revival when it is offered and
+// otherwise goes back to the start screen. The skin offer and the skins screen are the
+// SkinShopper's, and it goes first on the start screen.
 const std::vector<std::string> kScreenButtons = {
     "Canvas/StartUI/StartBtn",
     "Canvas/SuccessUI/CollectBtn",
-    "Canvas/GetSkinUI/ReturnBtn",
     "Canvas/FailUI/ReviveBtn",
     "Canvas/FailUI/ReturnBtn",
 };
 
 Autoplayer::Autoplayer(engine::World& world)
-    : world_(world), screens_(world, kScreenButtons), sight_(world), futileAt_(kNowhere) {
+    : world_(world),
+      finger_(world),
+      skins_(world, finger_),
+      screens_(world, finger_, kScreenButtons),
+      sight_(world),
+      futileAt_(kNowhere) {
     corners_.reserve(64);
 }
 
@@ -289,10 +294,17 @@ Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
 }
 
 void Autoplayer::BeforeFrame() {
-    if (screens_.BeforeFrame()) {
+    // Mid tap or drag on a screen, or a screen shown that wants the finger.
+    if (finger_.busy()) {
+        finger_.Continue();
         pressed_ = false;  // a screen took the finger: the next drag starts with a fresh press
         return;
     }
+    if (skins_.BeforeFrame() || screens_.BeforeFrame()) {
+        pressed_ = false;
+        return;
+    }
+    finger_.LookAway();
     glm::vec3 direction(0);
     if (Decide(direction) == Intent::Walk)
         Press(direction);

@@ -5,14 +5,17 @@
 // soldier's own sight test), so the soldier turns and fires; otherwise it drags the joystick
 // along the navmesh to a place from which the nearest living enemy can be hit. It steps aside
 // when hit hard, tries another place when its shots do not land or it stops getting anywhere,
-// picks up coins and walks into the open end lift. On the screens between levels it taps their
-// buttons (ScreenButtons). It calls no game operation.
+// picks up coins and walks into the open end lift. Between levels its finger (Finger) takes the
+// skin offers and visits the skins screen (SkinShopper), and taps the other screens' buttons
+// (ScreenButtons). It calls no game operation.
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/AutoplayerSight.h"
+#include "app/Finger.h"
 #include "app/ScreenButtons.h"
+#include "app/SkinShopper.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -44,6 +47,8 @@ private:
     void Release();
 
     engine::World& world_;
+    Finger finger_;  // on the screens between levels
+    SkinShopper skins_;
     ScreenButtons screens_;
     AutoplayerSight sight_;
     std::vector<glm::vec3> corners_;  // scratch for path queries

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/ScreenButtons.h"
 #include "engine/core/World.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
+#include "game/player/MoveController.h"
+#include "game/core/DataTables.h"
 
 namespace app {
 
@@ -40,13 +43,40 @@ void QuietStretchWatch::AfterFrame(engine::World& world, long frame) {
         if (gm->deathsThisRun != deaths_) event = true;
         deaths_ = gm->deathsThisRun;
     }
+    // Time on the skins screen is the player's own, spent choosing between levels: it is not
+    // counted. (A start screen left waiting is: nobody is playing.)
+    const double passed = now - lastFrameTime_;
+    lastFrameTime_ = now;
+    if (!FindShown(world, "Canvas/SkinUI")) quietFor_ += passed;
     if (event) {
-        lastEventTime_ = now;
+        quietFor_ = 0;
         lastEventFrame_ = frame;
         return;
     }
-    if (now - lastEventTime_ > longest_.seconds)
-        longest_ = {now - lastEventTime_, LevelNum_, levelNum_, miniLevel_, lastEventFrame_, frame};
+    if (quietFor_ > longest_.seconds)
+        longest_ = {quietFor_, LevelNum_, levelNum_, miniLevel_, lastEventFrame_, frame};
+}
+
+namespace {
+int Bonus(const game::SkinTable& table, const std::string& key) {
+    const auto it = table.find(key);
+    return it == table.end() ? 0 : it->second.AddHp;
+}
+}  // namespace
+
+nlohmann::ordered_json SoldierReport() {
+    nlohmann::ordered_json soldier = nlohmann::ordered_json::object();
+    const game::GameManager* gm = game::GameManager::instance;
+    const game::MoveController* move = gm ? game::GameManager::PlayerController() : nullptr;
+    if (!move || !engine::World::Current().hasStore()) return soldier;
+    const game::GameData& d = game::GameData::GetInstance();
+    soldier["maxHp"] = move->playerPro.MaxHp;
+    soldier["hp"] = move->playerPro.Hp;
+    soldier["bodyIndex"] = d.BodyIndex();
+    soldier["bodyBonus"] = Bonus(gm->allBodyData, game::BodyRowKey(d.BodyIndex()));
+    soldier["headIndex"] = d.HeadIndex();
+    soldier["headDamageBonus"] = move->headAtk;
+    return soldier;
 }
 
 nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
@@ -86,6 +116,7 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
         state["BodyIndex"] = d.BodyIndex();
     }
     r["finalState"] = state;
+    r["soldier"] = SoldierReport();
     return r;
 }
 

@@ -13,7 +13,8 @@ class World;
 namespace app {
 
 // The longest stretch of game time in which no enemy died and the soldier did not die either:
-// how long play went without getting anywhere, and in which mini level it ended.
+// how long play went without getting anywhere, and in which mini level it ended. Time on the
+// skins screen, where the player chooses between levels, does not count.
 struct QuietStretch {
     double seconds = 0;
     int LevelNum = 0;   // the saved level count
@@ -31,7 +32,8 @@ public:
 
 private:
     QuietStretch longest_;
-    double lastEventTime_ = 0;
+    double lastFrameTime_ = 0;  // the game time at the end of the last frame
+    double quietFor_ = 0;       // seconds since the last kill or death, the skins screen left out
     long lastEventFrame_ = 0;
     engine::Handle levelModel_;  // the mini level whose enemies are counted
     int deadEnemies_ = 0;
@@ -45,6 +47,11 @@ struct RunStats {
     int exitCode = 0;
     QuietStretch longestQuietStretch;
 };
+
+// The live soldier at this moment: its maximum and current hit points, the worn body (saved
+// index and its table's hit-point bonus) and the worn head (saved index and the damage bonus
+// the soldier has from it). Empty when there is no soldier.
+nlohmann::ordered_json SoldierReport();
 
 // Reads the game's state (managers and saved progress) of the current World.
 nlohmann::ordered_json BuildRunReport(const RunStats& stats);

@@ -1,17 +1,10 @@
 #include "app/ScreenButtons.h"
 
-#include <string_view>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 
 namespace app {
-
-namespace {
-// A button must stand still this long before the tap: the open step scales screens in.
-constexpr float kSettleSeconds = 0.4f;
 
 engine::GameObject* FindPath(const engine::World& world, std::string_view path) {
     const size_t slash = path.find('/');
@@ -20,50 +13,24 @@ engine::GameObject* FindPath(const engine::World& world, std::string_view path) 
     return root->Find(path.substr(slash + 1));
 }
 
-glm::vec2 Middle(const engine::GameObject& button) {
-    const engine::UiRect r = engine::ScreenRectOf(button);
-    return (r.min + r.max) * 0.5f;
+engine::GameObject* FindShown(const engine::World& world, std::string_view path) {
+    engine::GameObject* o = FindPath(world, path);
+    return o && o->activeInHierarchy() ? o : nullptr;
 }
-}  // namespace
 
-ScreenButtons::ScreenButtons(engine::World& world, std::vector<std::string> paths)
-    : world_(world), paths_(std::move(paths)) {}
+ScreenButtons::ScreenButtons(engine::World& world, Finger& finger, std::vector<std::string> paths)
+    : world_(world), finger_(finger), paths_(std::move(paths)) {}
 
 engine::GameObject* ScreenButtons::FirstShown() const {
     for (const std::string& path : paths_)
-        if (engine::GameObject* button = FindPath(world_, path); button && button->activeInHierarchy()) return button;
+        if (engine::GameObject* button = FindShown(world_, path)) return button;
     return nullptr;
 }
 
 bool ScreenButtons::BeforeFrame() {
-    engine::Input& input = world_.input();
-    if (fingerDown_) {
-        input.pointerHeld = false;  // the tap ends: the button takes the release
-        fingerDown_ = false;
-        watched_ = nullptr;
-        ++taps_;
-        return true;
-    }
     engine::GameObject* button = FirstShown();
-    if (!button) {
-        watched_ = nullptr;
-        return false;
-    }
-    const glm::vec2 at = Middle(*button);
-    if (button != watched_ || glm::distance(at, watchedAt_) > 0.5f) {
-        watched_ = button;
-        watchedAt_ = at;
-        stillFor_ = 0;
-    } else {
-        stillFor_ += world_.time().unscaledDeltaTime;
-    }
-    if (stillFor_ < kSettleSeconds) {
-        input.pointerHeld = false;
-        return true;
-    }
-    input.pointerPosition = at;
-    input.pointerHeld = true;
-    fingerDown_ = true;
+    if (!button) return false;
+    finger_.Tap(*button);
     return true;
 }
 

@@ -54,9 +54,13 @@ TEST_F(GoldenFrames, TheGuideRoomFromAbove) {
     EXPECT_TRUE(golden::MatchesGolden("guide_room", Shoot(60)));
 }
 
+// The autoplayer visits the skins screen while a skin is to be won or a better one to be worn:
+// these players have done so already, so that the runs go straight into the level.
 TEST_F(GoldenFrames, AFightInLevelOne) {
     SetSave("NewGame", 1);
     SetSave("LevelNum", 1);
+    SetSave("UnlockBodyIndex1", 1);
+    SetSave("BodyIndex", 1);
     EXPECT_TRUE(golden::MatchesGolden("level1_fight", Shoot(420)));
 }
 
@@ -65,6 +69,7 @@ TEST_F(GoldenFrames, TheSoldierInAnotherSkin) {
     SetSave("LevelNum", 1);
     SetSave("HeadIndex", 7);
     SetSave("BodyIndex", 12);
+    SetSave("UnlockBodyIndex1", 1);  // and the worn skins are better than any owned
     EXPECT_TRUE(golden::MatchesGolden("level1_skin_7_12", Shoot(60)));
 }
 
