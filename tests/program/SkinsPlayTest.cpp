@@ -1,5 +1,6 @@
 // The built-in player with the skins: it takes the skin offer after a win and, on the start
-// screen, wins on the skins screen what has become available and wears the best of each kind.
+// screen, wins on the skins screen what has become available (what the offers did not give)
+// and wears the best of each kind.
 // What it leaves in the save and on the soldier is what a person playing so would have.
 #include <gtest/gtest.h>
 
@@ -81,6 +82,19 @@ TEST_F(SkinsPlay, FromAFreshSaveThroughLevelSixEveryAvailableSkinIsWonAndTheBest
     const nlohmann::json brief = PlayOnBriefly(save);
     ExpectWardrobe(save, brief);
     EXPECT_GT(brief["soldier"]["bodyBonus"].get<int>(), 0);
+
+    // Every offer was taken (a desktop run always has its video). Had they all been declined,
+    // the skins screen wins the same skins on the next visit to the start screen.
+    {
+        auto store = std::move(engine::KeyValueStore::Open(save)).value();
+        for (int k = 1; k < kSkins; ++k) {
+            store->SetInt("UnlockBodyIndex" + std::to_string(k), 0);
+            store->SetInt("UnlockHeadIndex" + std::to_string(k), 0);
+        }
+        store->SetInt("BodyIndex", 0);
+        store->SetInt("HeadIndex", 0);
+    }
+    ExpectWardrobe(save, PlayOnBriefly(save));
 }
 
 // Far along with nothing won yet (a save from before the skins): most cards lie off to the side
