@@ -52,11 +52,13 @@ const glm::vec3 kNowhere{std::numeric_limits<float>::max()};
 
 // The buttons a player taps between fights, in order of preference when several are shown.
 // A person collects a win's reward (no video), takes the revival when it is offered and
-// otherwise goes back to the start screen. The skin offer and the skins screen are the
+// otherwise goes back to the start screen; the new-gun offer's gun is taken. The skin offer and the skins screen are the
 // SkinShopper's, and it goes first on the start screen.
 const std::vector<std::string> kScreenButtons = {
     "Canvas/StartUI/StartBtn",
     "Canvas/SuccessUI/CollectBtn",
+    "Canvas/GetNewGunUI/Panel/GetBtn",
+    "Canvas/GetNewGunUI/NoThankBtn",
     "Canvas/FailUI/ReviveBtn",
     "Canvas/FailUI/ReturnBtn",
 };

@@ -27,6 +27,7 @@
 #include "game/level/map/LevelMapTemplate.h"
 #include "game/player/MoveController.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/ui/GetNewGunUIManager.h"
 #include "game/ui/GetSkinManager.h"
 #include "game/ui/SkinItem.h"
 #include "game/ui/SkinUIManager.h"
@@ -233,6 +234,7 @@ private:
             Require(ui->SkinName.size() == 40, file, "UIManager: field \"SkinName\" needs 40 pictures");
             if (const engine::GameObject* skins = ui->SkinUI.get()) CheckSkinScreen(*skins, file);
             if (const engine::GameObject* offer = ui->GetSkinUI.get()) CheckSkinOffer(*offer, file);
+            CheckNewGunOffer(*ui, file);
         }
     }
 
@@ -277,6 +279,30 @@ private:
         Require(offer->rewardImg && offer->rewardSkinName && offer->lightAnim, file,
                 "object \"" + o.name() + "\": GetSkinManager: rewardImg, rewardSkinName and lightAnim must be set");
         CheckController(o, file, {}, {}, {"ShowUI"}, {"LightAnimPlay"});
+        if (const engine::Animator* light = offer->lightAnim.get())
+            CheckController(light->gameObject(), file, {}, {}, {"Light"}, {});
+    }
+
+    // The new-gun offer shows the gun of level counts 1..5 from the screen manager's tables.
+    void CheckNewGunOffer(const UIManager& ui, const std::string& file) {
+        const engine::GameObject* o = ui.GetNewGunUI.get();
+        if (!o) {
+            Fault(file + ": UIManager: field \"GetNewGunUI\" is not set");
+            return;
+        }
+        constexpr size_t kGuns = static_cast<size_t>(GunType::GrenadeDefault) + 1;
+        Require(ui.gunImg.size() >= kGuns && ui.gunNameImg.size() >= kGuns, file,
+                "UIManager: fields \"gunImg\" and \"gunNameImg\" need a picture for each of the six guns");
+        const auto* offer = o->GetComponent<GetNewGunUIManager>();
+        if (!offer) {
+            Fault(file + ": object \"" + o->name() + "\" has no GetNewGunUIManager");
+            return;
+        }
+        const std::string where = "object \"" + o->name() + "\": GetNewGunUIManager: ";
+        Require(offer->btnImg.size() == 2, file, where + "field \"btnImg\" needs 2 entries (plain, with the video sign)");
+        Require(offer->gunIcon && offer->gunName && offer->noThank && offer->getGun && offer->lightAnim, file,
+                where + "gunIcon, gunName, noThank, getGun and lightAnim must be set");
+        CheckController(*o, file, {}, {}, {"NewGunUIShow"}, {"UnlockGun", "LightAnimPlay"});
         if (const engine::Animator* light = offer->lightAnim.get())
             CheckController(light->gameObject(), file, {}, {}, {"Light"}, {});
     }

@@ -190,7 +190,12 @@ TEST_F(Program, TheAutoplayerPlaysTheGuideAndLevelsOneToThreeThroughTheScreens) 
     // the sniper rifle into slots 1, 2 and 3 beside the pistol.
     const char* slots[] = {"PistolDefault", "AssaultRifleDefault", "SMGDefault", "SniperRifleDefault"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(store->GetString("UseGunIndex" + std::to_string(i)), slots[i]) << i;
-    EXPECT_EQ(store->GetInt("WeaponNum"), 4);
+    // The new-gun offers after the fourth and fifth wins are taken by their videos: the hunting
+    // rifle and the grenade launcher are won, in no slot.
+    const int levelNum = store->GetInt("LevelNum");
+    EXPECT_EQ(store->GetInt("HuntingRifleDefault"), levelNum >= 4 ? 1 : 0);
+    EXPECT_EQ(store->GetInt("GrenadeDefault"), levelNum >= 5 ? 1 : 0);
+    EXPECT_EQ(store->GetInt("WeaponNum"), 4 + (levelNum >= 4) + (levelNum >= 5));
 }
 
 TEST_F(Program, TheAutoplayerGoesOnFromASaveThatHasWonTheGuide) {

@@ -215,19 +215,10 @@ TEST_F(SuccessScreen, AfterCollectingTheVideoButtonDoesNothingAndWithoutAVideoAT
     EXPECT_EQ(GameData::GetInstance().Money(), 300) << "no bonus without a video";
 }
 
-// Where the player goes 2.5 s after collecting. The new-gun offer is a bare one that goes on
-// by itself the frame after it opens; the skin offer is the main scene's.
+// Where the player goes 2.5 s after collecting, and on from the new-gun offer, which waits for
+// its button; the offers are the main scene's.
 class SuccessRouting : public SuccessScreen {
 protected:
-    void SetUp() override {
-        SuccessScreen::SetUp();
-        if (HasFatalFailure()) return;
-        engine::GameObject* canvas = ui().StartUI->parent();
-        engine::GameObject& gun = world->CreateObject("GetNewGunUI", canvas);
-        gun.AddComponent<game::GetNewGunUIManager>();
-        gun.SetActive(false);
-        ui().GetNewGunUI = gun;
-    }
     enum class Next { NewGun, Skin, Start };
     Next AfterCollecting(int levelNum, bool video) {
         host->videoReady = video;
@@ -238,7 +229,6 @@ protected:
         screen.GetReward();
         Frames(static_cast<int>(2.4f / kFrame));
         EXPECT_TRUE(Shown(ui().SuccessUI)) << "the reward shows for 2.5 s";
-        // The bare new-gun offer closes itself the frame after it opens: look at the frame it hides.
         EXPECT_TRUE(RunUntil([&] { return !Shown(ui().SuccessUI); }, 0.2f));
         EXPECT_EQ(game::GameData::GetInstance().MiniLevelNum(), 0);
         EXPECT_EQ(game::GameManager::instance->gameState, game::GameState::Ready);
@@ -251,25 +241,45 @@ protected:
 };
 
 TEST_F(SuccessRouting, TheFirstWinsGoToTheNewGunOfferThenTheSkinOfferWhileVideosLast) {
+    enum class Gun { Free, Declined, Watched, None };  // what the player does on the new-gun offer
     struct Case {
         int levelNum;  // before the raise
         bool video;
         Next next;
+        Gun gun;
         bool skinOfferAfterTheGun;
         int ownedHead;  // a head already won, -1 for none
     };
     const Case cases[] = {
-        {0, false, Next::NewGun, false, -1}, {2, false, Next::NewGun, false, -1}, {3, false, Next::Start, false, -1},
-        {3, true, Next::NewGun, true, -1},   {4, true, Next::NewGun, true, -1},   {5, true, Next::Skin, false, -1},
-        {37, true, Next::Skin, false, -1},   {38, true, Next::Start, false, -1},  {5, false, Next::Start, false, -1},
+        {0, false, Next::NewGun, Gun::Free, false, -1},    {2, false, Next::NewGun, Gun::Free, false, -1},
+        {1, true, Next::NewGun, Gun::Free, true, -1},      {3, false, Next::Start, Gun::None, false, -1},
+        {3, true, Next::NewGun, Gun::Declined, true, -1},  {4, true, Next::NewGun, Gun::Watched, true, -1},
+        {5, true, Next::Skin, Gun::None, false, -1},       {37, true, Next::Skin, Gun::None, false, -1},
+        {38, true, Next::Start, Gun::None, false, -1},     {5, false, Next::Start, Gun::None, false, -1},
         // The skin of the offer (head 3 at 6, head 2 at 4) is owned already: straight back.
-        {5, true, Next::Start, false, 3},    {3, true, Next::NewGun, false, 2},
+        {5, true, Next::Start, Gun::None, false, 3},       {3, true, Next::NewGun, Gun::Declined, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.levelNum << " video " << c.video << " owned " << c.ownedHead);
         GameData& data = GameData::GetInstance();
         for (int k = 1; k < 20; ++k) data.SetUnlockHeadIndex(k, k == c.ownedHead ? 1 : 0);
+        data.SetUnlockGunIndex("HuntingRifleDefault", 0);
+        data.SetUnlockGunIndex("GrenadeDefault", 0);
         EXPECT_EQ(AfterCollecting(c.levelNum, c.video), c.next);
+        if (c.next == Next::NewGun) {
+            Frames(60);
+            ASSERT_TRUE(Shown(ui().GetNewGunUI)) << "the offer waits for its button";
+            auto& offer = *ui().GetNewGunUI->GetComponent<game::GetNewGunUIManager>();
+            EXPECT_EQ(offer.canGetReward, c.gun == Gun::Free);
+            const int guns = data.WeaponNum();
+            if (c.gun == Gun::Declined) {
+                offer.NoThanks();
+            } else {
+                offer.VoideGetGun();
+                if (c.gun == Gun::Watched) host->DeliverVideoOutcome(true);
+            }
+            EXPECT_EQ(data.WeaponNum(), guns + (c.gun == Gun::Watched ? 1 : 0));
+        }
         const bool skinOffer = RunUntil([&] { return Shown(ui().GetSkinUI); }, 0.2f);
         EXPECT_EQ(skinOffer, c.next == Next::Skin || c.skinOfferAfterTheGun);
         // The skin offer waits for the player: declined here.
