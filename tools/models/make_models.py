@@ -354,7 +354,40 @@ def build_preview():
     bodies = [{"name": "Body%d" % i, "active": False, "children": copy.deepcopy(parts)} for i, parts in enumerate(BODIES)]
     heads = [{"name": "Head%d" % i, "active": False, "children": copy.deepcopy(parts)} for i, parts in enumerate(HEADS)]
     save("UI/UIShowModel.json", {"name": "UIShowModel", "layer": 5, "position": [0, -200, 0],
-                                 "children": bodies + heads})
+                                 "children": bodies + heads + [preview_guns()]})
+
+
+# The longest gun shown in the preview, in metres.
+PREVIEW_GUN_LENGTH = 1.4
+
+
+def gun_span(parts):
+    """The gun's extent along its muzzle axis (z): a part turned a quarter about x lies along z
+    with its height."""
+    lo, hi = float("inf"), float("-inf")
+    for p in parts:
+        z = p["position"][2]
+        turned = abs(p.get("rotation", [0, 0, 0])[0]) == 90
+        half = (p["scale"][1] if turned else p["scale"][2]) / 2
+        lo, hi = min(lo, z - half), max(hi, z + half)
+    return lo, hi
+
+
+def preview_guns():
+    """Child 40 of the preview, "Weapons": the soldier's six gun models, part for part, named by
+    their gun kind and all hidden. A long rifle held at the soldier's hand would leave the
+    skins screen's frame as the figure turns, so the guns stand on their own: the holder at the
+    frame's aim height with the muzzles to the right, each gun centred on it and enlarged so the
+    longest fills the frame and the pistol still reads (a short gun less than in proportion)."""
+    spans = {name: gun_span(GUNS[name]) for name in PLAYER_GUNS}
+    longest = max(hi - lo for lo, hi in spans.values())
+    guns = []
+    for name in PLAYER_GUNS:
+        lo, hi = spans[name]
+        scale = round(PREVIEW_GUN_LENGTH / longest * (longest / (hi - lo)) ** 0.5, 3)
+        guns.append({"name": name, "active": False, "position": [0, 0, round(-(lo + hi) / 2 * scale, 3)],
+                     "scale": [scale, scale, scale], "children": copy.deepcopy(GUNS[name])})
+    return {"name": "Weapons", "position": [0, 0.95, 0], "rotation": [0, 90, 0], "children": guns}
 
 
 # ---------------------------------------------------------------------------------------------
