@@ -1,7 +1,7 @@
 // The screens drawn over the main scene as a player sees them, compared with golden pictures:
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
-// the floor), the pause panel, the success and fail screens, the skins screen on both tabs and
-// the skin offer. The save stands at level 2 of zone 1 with some money, so every text has
+// the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
+// the skin offer and the new-gun offer, free and by video. The save stands at level 2 of zone 1 with some money, so every text has
 // something to say.
 #include <string>
 #include <vector>
@@ -155,6 +155,27 @@ TEST_F(SkinScreenGolden, TheSkinOfferAfterAWin) {
     // The win that raised the count to 5 offers body 3.
     ui->OpenGetSkinView();
     EXPECT_TRUE(golden::MatchesGolden("screen_skin_offer", Shoot("screen_skin_offer", 90)));
+}
+
+// The new-gun offer after the second win (the sub-machine gun, granted by the win: the plain
+// get button, no decline) and after the fourth (the hunting rifle: the video sign and the
+// decline).
+class NewGunOfferGolden : public ScreenGolden {
+protected:
+    void Offer(int levelNum) {
+        game::GameData::GetInstance().SetLevelNum(levelNum);
+        ui->OpenGetNewGunView();
+    }
+};
+
+TEST_F(NewGunOfferGolden, TheFreeGunOfTheSecondWin) {
+    Offer(2);
+    EXPECT_TRUE(golden::MatchesGolden("screen_new_gun_free", Shoot("screen_new_gun_free", 90)));
+}
+
+TEST_F(NewGunOfferGolden, TheVideoGunOfTheFourthWin) {
+    Offer(4);
+    EXPECT_TRUE(golden::MatchesGolden("screen_new_gun_video", Shoot("screen_new_gun_video", 90)));
 }
 
 }  // namespace
