@@ -358,7 +358,7 @@ def build_preview():
 
 
 # The longest gun shown in the preview, in metres.
-PREVIEW_GUN_LENGTH = 1.4
+PREVIEW_GUN_LENGTH = 1.7
 
 
 def gun_span(parts):
@@ -387,7 +387,7 @@ def preview_guns():
         scale = round(PREVIEW_GUN_LENGTH / longest * (longest / (hi - lo)) ** 0.5, 3)
         guns.append({"name": name, "active": False, "position": [0, 0, round(-(lo + hi) / 2 * scale, 3)],
                      "scale": [scale, scale, scale], "children": copy.deepcopy(GUNS[name])})
-    return {"name": "Weapons", "position": [0, 0.95, 0], "rotation": [0, 90, 0], "children": guns}
+    return {"name": "Weapons", "position": [0, 0.95, 0], "rotation": [0, -90, 0], "children": guns}
 
 
 # ---------------------------------------------------------------------------------------------
