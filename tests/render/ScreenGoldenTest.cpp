@@ -158,19 +158,21 @@ TEST_F(SkinScreenGolden, TheSkinOfferAfterAWin) {
     EXPECT_TRUE(golden::MatchesGolden("screen_skin_offer", Shoot("screen_skin_offer", 90)));
 }
 
-// Four guns owned in the four slots, the sniper rifle upgraded; the hunting rifle and the
-// grenade launcher listed and still locked (their video buttons shown).
+// Four guns owned in the four slots, the sniper rifle in hand (so the list has slid to it) and
+// the SMG upgraded with a break-through; the hunting rifle and the grenade launcher listed and
+// still locked, the first in view with its video button.
 class WeaponScreenGolden : public ScreenGolden {
 protected:
     void PrepareSave(engine::KeyValueStore& save) override {
         ScreenGolden::PrepareSave(save);
         save.SetInt("LevelNum", 5);
         save.SetInt("WeaponNum", 4);
-        const char* guns[] = {"PistolDefault", "AssaultRifleDefault", "SMGDefault", "SniperRifleDefault"};
+        const char* guns[] = {"SniperRifleDefault", "AssaultRifleDefault", "SMGDefault", "PistolDefault"};
         for (int i = 0; i < 4; ++i) {
             save.SetInt(guns[i], 1);
             save.SetString("UseGunIndex" + std::to_string(i), guns[i]);
         }
+        save.SetString("UseGunName", "SniperRifleDefault");
         save.SetInt("SMGDefaultLevelNum", 7);
         save.SetInt("SMGDefaultLevelBreakNum", 1);
         save.SetInt("Diamond", 400);
