@@ -186,9 +186,14 @@ void WeaponItem::ChangeUseGun() {
         return;
     }
     const int slot = screen.weaponIndex;
+    // Into an empty slot, a gun from another slot leaves that one empty; never slot 0, the
+    // gun in hand.
+    const bool intoEmptySlot = screen.CardOf(screen.GetBeforeGun()) == nullptr;
+    if (intoEmptySlot && isUse && useIndex == 0) return;
     {
         // A swap writes two slots: both or neither, or a gun would sit in two slots.
         const GameData::SaveGroup equip;
+        if (intoEmptySlot && isUse && useIndex != slot) data.SetUseGunIndex("", useIndex);
         screen.ReSetBeforeGun(isUse, useIndex);
         SetUseGun();
         data.SetUseGunIndex(gunName, slot);

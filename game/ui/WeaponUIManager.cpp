@@ -193,6 +193,8 @@ void WeaponUIManager::SetWeaponIndex(int weaIndex) {
             card->Default();
     weaponIndex = weaIndex;
     DressTab(weaIndex, 1, weaIndex + 4);
+    // An empty slot selects no card: no gun hands the slot over when one is chosen.
+    beforeGunName.clear();
     for (int i = 0; i < cards; ++i)
         if (WeaponItem* card = CardAt(i); card && card->gameObject().activeSelf() && card->useIndex == weaIndex) {
             card->SetUseGun();

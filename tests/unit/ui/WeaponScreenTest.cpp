@@ -354,3 +354,28 @@ TEST_F(WeaponScreenByHand, TheButtonsOfTheScreenReachTheirOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slot left empty (slot 2 here) selects no card: the gun chosen for it moves there from its
+// own slot, which is emptied, and no other gun loses its label; the gun in hand never leaves
+// slot 0 this way.
+TEST_F(WeaponScreen, AGunChosenForAnEmptySlotLeavesItsOwnSlotAndSlotZeroKeepsItsGun) {
+    Save(3, {"PistolDefault", "AssaultRifleDefault", "SMGDefault"}, {"PistolDefault", "AssaultRifleDefault", "", "SMGDefault"},
+         4);
+    WeaponUIManager& screen = Open();
+    screen.SetWeaponIndex(1);
+    screen.SetWeaponIndex(2);
+    EXPECT_EQ(screen.GetBeforeGun(), "");
+    Card(2).ChangeUseGun();  // the SMG, from slot 3
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"PistolDefault", "AssaultRifleDefault", "SMGDefault", ""}));
+    EXPECT_EQ(Card(1).GetEquipIndex(), 1) << "the assault rifle keeps its label";
+    EXPECT_TRUE(Shown(Card(1).useIng));
+    EXPECT_EQ(Card(2).GetEquipIndex(), 2);
+    screen.SetWeaponIndex(3);
+    Card(0).ChangeUseGun();  // the pistol in hand, into empty slot 3: refused
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"PistolDefault", "AssaultRifleDefault", "SMGDefault", ""}));
+    EXPECT_EQ(Data().UseGunName(), "PistolDefault");
+}
+
+}  // namespace
