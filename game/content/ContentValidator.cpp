@@ -31,6 +31,10 @@
 #include "game/ui/GetSkinManager.h"
 #include "game/ui/SkinItem.h"
 #include "game/ui/SkinUIManager.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/ui/WeaponItem.h"
+#include "game/ui/WeaponLevelUp.h"
+#include "game/ui/WeaponUIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -225,7 +229,7 @@ private:
             const std::pair<const char*, const engine::ObjectRef*> screens[] = {
                 {"StartUI", &ui->StartUI}, {"GameUI", &ui->GameUI},     {"PauseUI", &ui->PauseUI},
                 {"SuccessUI", &ui->SuccessUI}, {"FailUI", &ui->FailUI}, {"SkipAnimationUI", &ui->SkipAnimationUI},
-                {"SkinUI", &ui->SkinUI}, {"GetSkinUI", &ui->GetSkinUI},
+                {"SkinUI", &ui->SkinUI}, {"GetSkinUI", &ui->GetSkinUI}, {"WeaponUI", &ui->WeaponUI},
             };
             for (const auto& [name, ref] : screens)
                 Require(static_cast<bool>(*ref), file, std::string("UIManager: field \"") + name + "\" is not set");
@@ -234,8 +238,69 @@ private:
             Require(ui->SkinName.size() == 40, file, "UIManager: field \"SkinName\" needs 40 pictures");
             if (const engine::GameObject* skins = ui->SkinUI.get()) CheckSkinScreen(*skins, file);
             if (const engine::GameObject* offer = ui->GetSkinUI.get()) CheckSkinOffer(*offer, file);
-            CheckNewGunOffer(*ui, file);
+            CheckNewGunOffer(*ui, file);  // also the gun pictures and names both screens use
+            Require(ui->gunMsgImg.size() >= 3u, file,
+                    "UIManager: field \"gunMsgImg\" is too short for the weapons screen");
+            if (const engine::GameObject* weapons = ui->WeaponUI.get()) CheckWeaponScreen(*weapons, file);
         }
+    }
+
+    // --- the weapons screen and its upgrade panel: the tables, cards, tabs and panel they index ---
+    void CheckWeaponScreen(const engine::GameObject& o, const std::string& file) {
+        const auto* screen = o.GetComponent<WeaponUIManager>();
+        const std::string where = "object \"" + o.name() + "\": WeaponUIManager: ";
+        if (!screen) {
+            Fault(file + ": object \"" + o.name() + "\" has no WeaponUIManager");
+            return;
+        }
+        const std::pair<const char*, std::pair<const std::vector<std::string>*, size_t>> tables[] = {
+            {"weaponIndexImgs", {&screen->weaponIndexImgs, 2}},
+            {"weaponNumberImgs", {&screen->weaponNumberImgs, 9}},
+            {"weaponEquipMsgImgs", {&screen->weaponEquipMsgImgs, 4}},
+            {"weaponSpecialProImgs", {&screen->weaponSpecialProImgs, 5}},
+        };
+        for (const auto& [name, table] : tables)
+            Require(table.first->size() == table.second, file,
+                    where + "field \"" + name + "\" needs " + std::to_string(table.second) + " entries");
+        size_t tabs = 0;
+        for (const auto& tab : screen->weaponIndexBtn) tabs += tab && tab->gameObject().Find("Num");
+        Require(screen->weaponIndexBtn.size() == 4 && tabs == 4, file,
+                where + "field \"weaponIndexBtn\" needs 4 images, each with a child \"Num\"");
+        // Card i is gun kind i: one card per gun the soldier can hold.
+        const engine::GameObject* content = screen->weaponContent.get();
+        size_t cards = 0;
+        for (size_t i = 0; content && i < content->childCount(); ++i) {
+            const auto* card = content->child(i)->GetComponent<WeaponItem>();
+            if (!card) continue;
+            ++cards;
+            Require(card->gunMsgBg && card->gunAtk && card->gunBulletNum && card->gunSpecialPro && card->gunSpecialIcon &&
+                        card->gunIcon && card->useIng && card->useIng->Find("Text") && card->btnLevelUp && card->star &&
+                        card->canLevelUp && card->unlockWeapon,
+                    file, where + "card " + std::to_string(i) + ": every WeaponItem field must be set (useIng with a child \"Text\")");
+        }
+        Require(content && content->childCount() == 6 && cards == 6, file,
+                where + "field \"weaponContent\" needs 6 children, each with a WeaponItem");
+        Require(screen->weaponScroll && screen->goldNum && screen->diamondNum && screen->weaponNameImg, file,
+                where + "the scroll view, the name picture and the two balances must be set");
+        if (const engine::Animator* light = screen->weaponIconAnim.get())
+            CheckController(light->gameObject(), file, {}, {}, {"Light"}, {});
+        else
+            Fault(file + ": " + where + "field \"weaponIconAnim\" is not set");
+        const engine::GameObject* panelObject = screen->GunLevelUp.get();
+        const auto* panel = panelObject ? panelObject->GetComponent<WeaponLevelUp>() : nullptr;
+        if (!panel) {
+            Fault(file + ": " + where + "field \"GunLevelUp\" needs an object with a WeaponLevelUp");
+            return;
+        }
+        const std::string p = "object \"" + panelObject->name() + "\": WeaponLevelUp: ";
+        Require(panel->WeaponName.size() >= 6, file, p + "field \"WeaponName\" needs 6 pictures");
+        Require(panel->SpecialNameImgs.size() == 4, file, p + "field \"SpecialNameImgs\" needs 4 pictures");
+        Require(panel->star && panel->star->childCount() >= 5 && panel->pro && panel->pro->childCount() >= 5, file,
+                p + "fields \"star\" and \"pro\" need five children each");
+        Require(panel->weaponName && panel->gunAtk && panel->gunBulletNum && panel->gunSpecialPro && panel->gunSpecialName &&
+                    panel->gunSpecialIcon && panel->gunIcon && panel->ProAddNum && panel->levelUp && panel->levelBreak &&
+                    panel->levelMax && panel->lvUpSpendMoneyNum && panel->lvBreakSpendGoldNum,
+                file, p + "every picture, text and button group must be set");
     }
 
     // --- the skins screen and the skin offer: the tables, lists and animations they index ---

@@ -1,8 +1,9 @@
 // The screens drawn over the main scene as a player sees them, compared with golden pictures:
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
 // the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
-// the skin offer and the new-gun offer, free and by video. The save stands at level 2 of zone 1 with some money, so every text has
-// something to say.
+// the skin offer, the new-gun offer (free and by video), the weapons screen and its upgrade
+// panel (mid-course and at the maximum). The save stands at level 2 of zone 1 with some money,
+// so every text has something to say.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WeaponUIManager.h"
 #include "level/MainSceneFixture.h"
 
 namespace {
@@ -176,6 +178,46 @@ TEST_F(NewGunOfferGolden, TheFreeGunOfTheSecondWin) {
 TEST_F(NewGunOfferGolden, TheVideoGunOfTheFourthWin) {
     Offer(4);
     EXPECT_TRUE(golden::MatchesGolden("screen_new_gun_video", Shoot("screen_new_gun_video", 90)));
+}
+
+// Four guns owned in the four slots, the sniper rifle in hand (so the list has slid to it) and
+// the SMG upgraded with a break-through; the hunting rifle and the grenade launcher listed and
+// still locked, the first in view with its video button.
+class WeaponScreenGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 5);
+        save.SetInt("WeaponNum", 4);
+        const char* guns[] = {"SniperRifleDefault", "AssaultRifleDefault", "SMGDefault", "PistolDefault"};
+        for (int i = 0; i < 4; ++i) {
+            save.SetInt(guns[i], 1);
+            save.SetString("UseGunIndex" + std::to_string(i), guns[i]);
+        }
+        save.SetString("UseGunName", "SniperRifleDefault");
+        save.SetInt("SMGDefaultLevelNum", 7);
+        save.SetInt("SMGDefaultLevelBreakNum", 1);
+        save.SetInt("Diamond", 400);
+    }
+};
+
+TEST_F(WeaponScreenGolden, TheWeaponsScreenWithItsFourSlots) {
+    ui->OpenWeaponView();
+    EXPECT_TRUE(golden::MatchesGolden("screen_weapons", Shoot("screen_weapons")));
+}
+
+TEST_F(WeaponScreenGolden, TheUpgradePanelMidCourse) {
+    ui->OpenWeaponView();
+    game::WeaponUIManager::_instance->OpenWeaponLevelUp("SMGDefault");
+    EXPECT_TRUE(golden::MatchesGolden("screen_gun_upgrade", Shoot("screen_gun_upgrade")));
+}
+
+TEST_F(WeaponScreenGolden, TheUpgradePanelAtTheMaximum) {
+    store->SetInt("PistolDefaultLevelNum", 30);
+    store->SetInt("PistolDefaultLevelBreakNum", 5);
+    ui->OpenWeaponView();
+    game::WeaponUIManager::_instance->OpenWeaponLevelUp("PistolDefault");
+    EXPECT_TRUE(golden::MatchesGolden("screen_gun_upgrade_max", Shoot("screen_gun_upgrade_max")));
 }
 
 }  // namespace
