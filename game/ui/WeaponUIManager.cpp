@@ -98,7 +98,10 @@ void WeaponUIManager::OnShow() {
 
     const std::array<std::string, GameData::kGunSlotCount> slots = data.GetUseGunIndex();
     // With a gun holder the preview shows the gun alone; without one, the soldier stays.
-    if (skinModelWeapon) ShowWornSkins(false);
+    if (engine::GameObject* holder = skinModelWeapon.get()) {
+        ShowWornSkins(false);
+        holder->SetActive(true);
+    }
     SetSkinModelWeapon(slots[0]);
 
     const std::string& inHand = data.UseGunName();
@@ -136,9 +139,13 @@ void WeaponUIManager::OnShow() {
 
 void WeaponUIManager::OnHide() {
     StopAllSequences();
-    // The preview goes back to the soldier the skins screen shows, holding the gun in hand.
-    if (!skinModelWeapon) return;
+    // The preview goes back to the soldier alone, as the skins screen shows him: the holder
+    // stands where the figure's chest is, not in his hand. It keeps the gun in hand chosen for
+    // the next opening.
+    engine::GameObject* holder = skinModelWeapon.get();
+    if (!holder) return;
     SetSkinModelWeapon(GameData::GetInstance().UseGunName());
+    holder->SetActive(false);
     ShowWornSkins(true);
 }
 

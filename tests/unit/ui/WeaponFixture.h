@@ -78,12 +78,12 @@ protected:
         const auto slots = Data().GetUseGunIndex();
         return {slots.begin(), slots.end()};
     }
-    // The gun children shown on the preview holder.
+    // The guns the preview shows: shown themselves and in a shown holder.
     std::vector<std::string> PreviewGuns() {
         std::vector<std::string> shown;
         engine::GameObject* holder = world->Find("UIShowModel")->Find("Weapons");
         for (size_t i = 0; holder && i < holder->childCount(); ++i)
-            if (holder->child(i)->activeSelf()) shown.push_back(holder->child(i)->name());
+            if (holder->child(i)->activeInHierarchy()) shown.push_back(holder->child(i)->name());
         return shown;
     }
     static bool Shown(const engine::ObjectRef& o) { return o && o->activeSelf(); }

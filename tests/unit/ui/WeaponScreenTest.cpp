@@ -284,7 +284,9 @@ TEST_F(WeaponScreen, ThePreviewHoldsTheGunWhileOpenAndTheSoldierComesBackOnClosi
     EXPECT_EQ(PreviewGuns(), (std::vector<std::string>{"PistolDefault"}));
     screen.Return();
     EXPECT_EQ(skinsShown(), worn);
-    EXPECT_EQ(PreviewGuns(), (std::vector<std::string>{"SMGDefault"})) << "the gun in hand";
+    EXPECT_TRUE(PreviewGuns().empty()) << "the soldier alone, as the skins screen shows him";
+    Open();
+    EXPECT_EQ(PreviewGuns(), (std::vector<std::string>{"SMGDefault"})) << "the gun in hand again";
 }
 
 TEST_F(WeaponScreen, OpeningIsReportedAndHidesBannersAndReturningShowsTheBottomBanner) {
