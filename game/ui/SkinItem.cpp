@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/sdk/QuillSdkExtension.h"
+#include "game/ui/ScreenPictures.h"
 #include "game/ui/ScreenText.h"
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/UIManager.h"
@@ -45,16 +46,9 @@ template <class C>
 void ShowIf(const engine::ComponentRef<C>& ref, bool shown) {
     if (C* c = ref.get()) c->gameObject().SetActive(shown);
 }
-void ShowIf(const engine::ObjectRef& ref, bool shown) {
-    if (engine::GameObject* o = ref.get()) o->SetActive(shown);
-}
-
-const std::string& Entry(const std::vector<std::string>& table, int index) {
-    static const std::string none;
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)] : none;
-}
-
-void SetPicture(engine::Image* image, const std::string& sprite) {
+// Unlike the shared SetPicture, an empty name clears the picture: a card never keeps the
+// picture of the skin it held before.
+void PutPicture(engine::Image* image, const std::string& sprite) {
     if (!image) return;
     image->sprite = sprite;
     if (!sprite.empty()) image->SetNativeSize();
@@ -62,7 +56,7 @@ void SetPicture(engine::Image* image, const std::string& sprite) {
 
 void PlaceBackground(engine::Image* bg, const std::vector<std::string>& faces, int face, glm::vec2 at) {
     if (!bg) return;
-    SetPicture(bg, Entry(faces, face));
+    PutPicture(bg, Entry(faces, face));
     if (auto* rect = bg->gameObject().GetComponent<engine::RectTransform>()) rect->anchoredPosition = at;
 }
 
@@ -95,7 +89,7 @@ void SkinItem::Init(int skinIndex, int groupIndex, int skinType, bool isLock) {
         ShowIf(luck, false);
         ShowIf(luckText, false);
         PlaceBackground(skinBg.get(), screen.skinBg, 1, kBgResting);
-        SetPicture(skinImg.get(), Entry(isHead ? screen.headIcon : screen.bodyIcon, skinIndex));
+        PutPicture(skinImg.get(), Entry(isHead ? screen.headIcon : screen.bodyIcon, skinIndex));
         if (engine::GameObject* bonus = per ? per->Find("PerText") : nullptr)
             SetNumberText(bonus->GetComponent<engine::Text>(), Bonus(isHead, skinIndex));
         if (engine::Text* name = nameText.get())
@@ -107,7 +101,7 @@ void SkinItem::Init(int skinIndex, int groupIndex, int skinType, bool isLock) {
         ShowIf(luck, true);
         ShowIf(luckText, true);
         PlaceBackground(skinBg.get(), screen.skinBg, 0, kBgResting);
-        SetPicture(skinImg.get(), Entry(isHead ? screen.headUnIcon : screen.bodyUnIcon, skinIndex));
+        PutPicture(skinImg.get(), Entry(isHead ? screen.headUnIcon : screen.bodyUnIcon, skinIndex));
         if (engine::Text* condition = luckText.get()) condition->SetText(LockText(skinIndex, isHead));
         if (GameData::GetInstance().LevelNum() > Threshold(skinIndex, isHead)) {
             ShowIf(luck, false);

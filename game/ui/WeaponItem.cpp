@@ -14,6 +14,7 @@
 #include "game/player/MoveController.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/sdk/QuillSdkExtension.h"
+#include "game/ui/ScreenPictures.h"
 #include "game/ui/ScreenText.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WeaponLevelUp.h"
@@ -40,21 +41,6 @@ const bool registered = engine::RegisterComponent<WeaponItem>("WeaponItem")
                             .Method("ChangeUseGun", &WeaponItem::ChangeUseGun)
                             .Method("WeaponLevelUp", &WeaponItem::WeaponLevelUp)
                             .Method("UnlockWeapon", &WeaponItem::UnlockWeapon);
-
-void ShowIf(const engine::ObjectRef& ref, bool shown) {
-    if (engine::GameObject* o = ref.get()) o->SetActive(shown);
-}
-
-const std::string& Entry(const std::vector<std::string>& table, int index) {
-    static const std::string none;
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)] : none;
-}
-
-void SetPicture(engine::Image* image, const std::string& sprite, bool nativeSize) {
-    if (!image || sprite.empty()) return;
-    image->sprite = sprite;
-    if (nativeSize) image->SetNativeSize();
-}
 
 // The selected card stands raised and larger.
 void PlaceBackground(engine::Image* bg, float scale, glm::vec2 at) {

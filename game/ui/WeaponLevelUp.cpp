@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/player/MoveController.h"
+#include "game/ui/ScreenPictures.h"
 #include "game/ui/ScreenText.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WeaponItem.h"
@@ -47,21 +48,6 @@ const bool registered = engine::RegisterComponent<WeaponLevelUp>("WeaponLevelUp"
 // Where the attack stands: beside the "+n" while a step is offered, alone at the maximum.
 constexpr glm::vec2 kAttackBesideGain(409, 1);
 constexpr glm::vec2 kAttackAtMaximum(525, 1);
-
-void ShowIf(const engine::ObjectRef& ref, bool shown) {
-    if (engine::GameObject* o = ref.get()) o->SetActive(shown);
-}
-
-const std::string& Entry(const std::vector<std::string>& table, int index) {
-    static const std::string none;
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)] : none;
-}
-
-void SetPicture(engine::Image* image, const std::string& sprite, bool nativeSize) {
-    if (!image || sprite.empty()) return;
-    image->sprite = sprite;
-    if (nativeSize) image->SetNativeSize();
-}
 
 void ShowChildrenBelow(engine::GameObject* parent, int count) {
     for (size_t i = 0; parent && i < parent->childCount(); ++i) parent->child(i)->SetActive(static_cast<int>(i) < count);

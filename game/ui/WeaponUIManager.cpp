@@ -17,6 +17,7 @@
 #include "game/core/GunTypes.h"
 #include "game/player/MoveController.h"
 #include "game/sdk/QuillSdk.h"
+#include "game/ui/ScreenPictures.h"
 #include "game/ui/ScreenText.h"
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/UIManager.h"
@@ -59,16 +60,6 @@ constexpr const char* kPreviewGunHolder = "Weapons";
 constexpr int kPreviewSkinChildren = 40;  // bodies 0..19, heads 20..39
 constexpr int kCharacterGunCount = static_cast<int>(GunType::GrenadeDefault) + 1;
 
-const std::string& Entry(const std::vector<std::string>& table, int index) {
-    static const std::string none;
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)] : none;
-}
-
-void SetPicture(engine::Image* image, const std::string& sprite) {
-    if (!image || sprite.empty()) return;
-    image->sprite = sprite;
-    image->SetNativeSize();
-}
 }  // namespace
 
 WeaponUIManager& WeaponUIManager::GetInstance() {
