@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/ScreenButtons.h"
 #include "engine/core/World.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
+#include "game/ui/UIManager.h"
 #include "game/core/DataTables.h"
 
 namespace app {
@@ -47,7 +47,10 @@ void QuietStretchWatch::AfterFrame(engine::World& world, long frame) {
     // counted. (A start screen left waiting is: nobody is playing.)
     const double passed = now - lastFrameTime_;
     lastFrameTime_ = now;
-    if (!FindShown(world, "Canvas/SkinUI")) quietFor_ += passed;
+    // The screen manager holds the skins screen: no lookup by name each frame.
+    const game::UIManager* ui = game::UIManager::instance;
+    const engine::GameObject* skins = ui ? ui->SkinUI.get() : nullptr;
+    if (!(skins && skins->activeInHierarchy())) quietFor_ += passed;
     if (event) {
         quietFor_ = 0;
         lastEventFrame_ = frame;
