@@ -52,8 +52,9 @@ const glm::vec3 kNowhere{std::numeric_limits<float>::max()};
 
 // The buttons a player taps between fights, in order of preference when several are shown.
 // A person collects a win's reward (no video), takes the revival when it is offered and
-// otherwise goes back to the start screen; the new-gun offer's gun is taken. The skin offer and the skins screen are the
-// SkinShopper's, and it goes first on the start screen.
+// otherwise goes back to the start screen; the new-gun offer's gun is taken. The skin offer and
+// the skins screen are the SkinShopper's, the weapons screen the GunShopper's; on the start
+// screen they go first, in that order.
 const std::vector<std::string> kScreenButtons = {
     "Canvas/StartUI/StartBtn",
     "Canvas/SuccessUI/CollectBtn",
@@ -67,6 +68,7 @@ Autoplayer::Autoplayer(engine::World& world)
     : world_(world),
       finger_(world),
       skins_(world, finger_),
+      guns_(world, finger_),
       screens_(world, finger_, kScreenButtons),
       sight_(world),
       futileAt_(kNowhere) {
@@ -302,7 +304,7 @@ void Autoplayer::BeforeFrame() {
         pressed_ = false;  // a screen took the finger: the next drag starts with a fresh press
         return;
     }
-    if (skins_.BeforeFrame() || screens_.BeforeFrame()) {
+    if (skins_.BeforeFrame() || guns_.BeforeFrame() || screens_.BeforeFrame()) {
         pressed_ = false;
         return;
     }

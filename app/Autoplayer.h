@@ -6,14 +6,16 @@
 // along the navmesh to a place from which the nearest living enemy can be hit. It steps aside
 // when hit hard, tries another place when its shots do not land or it stops getting anywhere,
 // picks up coins and walks into the open end lift. Between levels its finger (Finger) takes the
-// skin offers and visits the skins screen (SkinShopper), and taps the other screens' buttons
-// (ScreenButtons). It calls no game operation.
+// skin offers and visits the skins screen (SkinShopper), spends coins and diamonds on the
+// weapons screen (GunShopper), and taps the other screens' buttons (ScreenButtons). It calls no
+// game operation.
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/AutoplayerSight.h"
 #include "app/Finger.h"
+#include "app/GunShopper.h"
 #include "app/ScreenButtons.h"
 #include "app/SkinShopper.h"
 #include "engine/core/Handle.h"
@@ -30,6 +32,8 @@ public:
     explicit Autoplayer(engine::World& world);
     // Sets this frame's pointer; called before every frame.
     void BeforeFrame();
+    // The gun upgrades and break-throughs it has bought.
+    const std::vector<GunPurchase>& purchases() const { return guns_.purchases(); }
 
 private:
     enum class Intent { Release, Walk };
@@ -49,6 +53,7 @@ private:
     engine::World& world_;
     Finger finger_;  // on the screens between levels
     SkinShopper skins_;
+    GunShopper guns_;
     ScreenButtons screens_;
     AutoplayerSight sight_;
     std::vector<glm::vec3> corners_;  // scratch for path queries

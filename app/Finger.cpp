@@ -1,5 +1,7 @@
 #include "app/Finger.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -12,6 +14,9 @@ namespace {
 constexpr float kSettleSeconds = 0.4f;
 // How far a drag slides in one frame, in drawable pixels: a brisk swipe.
 constexpr float kDragStep = 40.0f;
+// A drag to bring a list's item into view moves the list at most this share of the list's
+// width, so that it starts and ends on it.
+constexpr float kLongestDrag = 0.6f;
 }  // namespace
 
 Finger::Finger(engine::World& world) : world_(world) {}
@@ -70,6 +75,19 @@ void Finger::Drag(glm::vec2 from, glm::vec2 to) {
     dragTo_ = to;
     stage_ = Stage::Sliding;
     watched_ = nullptr;
+}
+
+bool Finger::BringIntoView(const engine::GameObject& list, const engine::GameObject& item) {
+    const engine::UiRect view = engine::ScreenRectOf(list);
+    const engine::UiRect at = engine::ScreenRectOf(item);
+    if (at.min.x >= view.min.x - 1.0f && at.max.x <= view.max.x + 1.0f) return true;
+    // Slide the list by the item's distance from the list's middle, a swipe at a time.
+    const glm::vec2 middle = (view.min + view.max) * 0.5f;
+    const float reach = kLongestDrag * (view.max.x - view.min.x);
+    const float dx = std::clamp(middle.x - (at.min.x + at.max.x) * 0.5f, -reach, reach);
+    const glm::vec2 from{middle.x - dx * 0.5f, middle.y};
+    Drag(from, from + glm::vec2(dx, 0));
+    return false;
 }
 
 }  // namespace app

@@ -25,6 +25,9 @@ public:
     bool Tap(const engine::GameObject& target);
     // Presses at `from` and slides to `to` over a few frames, then lifts (through Continue()).
     void Drag(glm::vec2 from, glm::vec2 to);
+    // Drags the horizontal `list` a swipe at a time until `item` on it is wholly in view;
+    // true when it is (nothing dragged then).
+    bool BringIntoView(const engine::GameObject& list, const engine::GameObject& item);
     // Forgets what it was watching: the next Tap waits for its target to settle afresh.
     void LookAway() { watched_ = nullptr; }
 

@@ -148,6 +148,7 @@ int RunGame(const RunOptions& options) {
         }
         stats.exitCode = exitCode;
         stats.longestQuietStretch = quiet.longest();
+        if (autoplayer) stats.purchases = autoplayer->purchases();
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
             exitCode = 1;
         (*store)->Checkpoint();

@@ -43,14 +43,17 @@ void QuietStretchWatch::AfterFrame(engine::World& world, long frame) {
         if (gm->deathsThisRun != deaths_) event = true;
         deaths_ = gm->deathsThisRun;
     }
-    // Time on the skins screen is the player's own, spent choosing between levels: it is not
-    // counted. (A start screen left waiting is: nobody is playing.)
+    // Time on the skins and weapons screens is the player's own, spent choosing between levels:
+    // it is not counted. (A start screen left waiting is: nobody is playing.)
     const double passed = now - lastFrameTime_;
     lastFrameTime_ = now;
-    // The screen manager holds the skins screen: no lookup by name each frame.
+    // The screen manager holds the screens: no lookup by name each frame.
     const game::UIManager* ui = game::UIManager::instance;
-    const engine::GameObject* skins = ui ? ui->SkinUI.get() : nullptr;
-    if (!(skins && skins->activeInHierarchy())) quietFor_ += passed;
+    const auto shown = [](const engine::ObjectRef& screen) {
+        const engine::GameObject* o = screen.get();
+        return o && o->activeInHierarchy();
+    };
+    if (!(ui && (shown(ui->SkinUI) || shown(ui->WeaponUI)))) quietFor_ += passed;
     if (event) {
         quietFor_ = 0;
         lastEventFrame_ = frame;
@@ -119,6 +122,22 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
         state["BodyIndex"] = d.BodyIndex();
     }
     r["finalState"] = state;
+
+    // What the built-in player bought on the weapons screen, and the sums it paid.
+    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+    long long coins = 0, diamonds = 0;
+    for (const GunPurchase& p : stats.purchases) {
+        purchases.push_back({{"gun", p.gun},
+                             {"step", p.breakThrough ? "breakThrough" : "upgrade"},
+                             {"level", p.level},
+                             {"breaks", p.breaks},
+                             {"coins", p.coins},
+                             {"diamonds", p.diamonds}});
+        coins += p.coins;
+        diamonds += p.diamonds;
+    }
+    r["purchases"] = purchases;
+    r["spent"] = {{"coins", coins}, {"diamonds", diamonds}};
     r["soldier"] = SoldierReport();
     return r;
 }

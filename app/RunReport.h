@@ -1,9 +1,11 @@
 #pragma once
 // The JSON summary of a run that --report writes at exit: what a player would have seen.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/GunShopper.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -14,7 +16,7 @@ namespace app {
 
 // The longest stretch of game time in which no enemy died and the soldier did not die either:
 // how long play went without getting anywhere, and in which mini level it ended. Time on the
-// skins screen, where the player chooses between levels, does not count.
+// skins and weapons screens, where the player chooses between levels, does not count.
 struct QuietStretch {
     double seconds = 0;
     int LevelNum = 0;   // the saved level count
@@ -33,7 +35,7 @@ public:
 private:
     QuietStretch longest_;
     double lastFrameTime_ = 0;  // the game time at the end of the last frame
-    double quietFor_ = 0;       // seconds since the last kill or death, the skins screen left out
+    double quietFor_ = 0;       // seconds since the last kill or death, the choosing screens left out
     long lastEventFrame_ = 0;
     engine::Handle levelModel_;  // the mini level whose enemies are counted
     int deadEnemies_ = 0;
@@ -46,6 +48,7 @@ struct RunStats {
     unsigned long long seed = 0;
     int exitCode = 0;
     QuietStretch longestQuietStretch;
+    std::vector<GunPurchase> purchases;  // by the built-in player, in order
 };
 
 // The live soldier at this moment: its maximum and current hit points, the worn body (saved

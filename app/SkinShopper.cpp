@@ -29,8 +29,6 @@ const char* TabOf(bool head) { return head ? "Canvas/SkinUI/HeadBtn" : "Canvas/S
 // that never comes into view) is given up.
 constexpr int kMostTaps = 2;
 constexpr int kMostSteps = 24;
-// A drag moves the list at most this share of the list's width, so that it starts and ends on it.
-constexpr float kLongestDrag = 0.6f;
 }  // namespace
 
 SkinShopper::SkinShopper(engine::World& world, Finger& finger) : world_(world), finger_(finger) {}
@@ -151,19 +149,6 @@ engine::GameObject* SkinShopper::CardOf(bool head, int skin) const {
     return nullptr;
 }
 
-bool SkinShopper::BringIntoView(const engine::GameObject& list, const engine::GameObject& card) {
-    const engine::UiRect view = engine::ScreenRectOf(list);
-    const engine::UiRect at = engine::ScreenRectOf(card);
-    if (at.min.x >= view.min.x - 1.0f && at.max.x <= view.max.x + 1.0f) return true;
-    // Slide the list by the card's distance from the list's middle, a swipe at a time.
-    const glm::vec2 middle = (view.min + view.max) * 0.5f;
-    const float reach = kLongestDrag * (view.max.x - view.min.x);
-    const float dx = std::clamp(middle.x - (at.min.x + at.max.x) * 0.5f, -reach, reach);
-    const glm::vec2 from{middle.x - dx * 0.5f, middle.y};
-    finger_.Drag(from, from + glm::vec2(dx, 0));
-    return false;
-}
-
 bool SkinShopper::Run(const Errand& errand) {
     if (!(errand == errand_)) {
         errand_ = errand;
@@ -187,7 +172,7 @@ bool SkinShopper::Run(const Errand& errand) {
         GiveUp(errand);
         return true;
     }
-    if (!BringIntoView(*list, *card)) {
+    if (!finger_.BringIntoView(*list, *card)) {
         ++errandSteps_;
         return true;
     }

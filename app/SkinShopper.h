@@ -44,7 +44,6 @@ private:
     bool NextErrand(Errand& errand);
     bool Run(const Errand& errand);
     engine::GameObject* CardOf(bool head, int skin) const;
-    bool BringIntoView(const engine::GameObject& list, const engine::GameObject& card);
     bool Owned(bool head, int skin);
     int BestOwned(bool head);
     void ReadBonuses();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -176,8 +177,10 @@ Played ExpectAutoplayerPlays(const fs::path& save, const fs::path& report, long 
     EXPECT_EQ(store->GetInt("LevelNum"), played.fromLevel + played.wins);
     int levelCounts = 0;
     for (int L = played.fromLevel + 1; L <= played.fromLevel + played.wins; ++L) levelCounts += L;
-    EXPECT_EQ(store->GetInt("Money"), r["coinsPickedUp"].get<int>() + 100 * levelCounts) << "each coin saved once";
-    EXPECT_EQ(store->GetInt("Diamond"), 10 * levelCounts);
+    // Less what was spent on the weapons screen.
+    EXPECT_EQ(store->GetInt("Money"), r["coinsPickedUp"].get<int>() + 100 * levelCounts - r["spent"]["coins"].get<int>())
+        << "each coin saved once";
+    EXPECT_EQ(store->GetInt("Diamond"), 10 * levelCounts - r["spent"]["diamonds"].get<int>());
     return played;
 }
 
@@ -187,9 +190,17 @@ TEST_F(Program, TheAutoplayerPlaysTheGuideAndLevelsOneToThreeThroughTheScreens) 
     const Played played = ExpectAutoplayerPlays(save, dir / "report.json", 16000, 4);
     auto store = std::move(engine::KeyValueStore::Open(save)).value();
     // The wins that raise the level count to 1, 2 and 3 grant the rifle, the sub-machine gun and
-    // the sniper rifle into slots 1, 2 and 3 beside the pistol.
-    const char* slots[] = {"PistolDefault", "AssaultRifleDefault", "SMGDefault", "SniperRifleDefault"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(store->GetString("UseGunIndex" + std::to_string(i)), slots[i]) << i;
+    // the sniper rifle beside the pistol, and the four slots hold four different owned guns
+    // (which ones, and where, is the player's choice on the weapons screen).
+    for (const char* gun : {"PistolDefault", "AssaultRifleDefault", "SMGDefault", "SniperRifleDefault"})
+        EXPECT_EQ(store->GetInt(gun), 1) << gun;
+    std::set<std::string> slotted;
+    for (int i = 0; i < 4; ++i) {
+        const std::string gun = store->GetString("UseGunIndex" + std::to_string(i));
+        EXPECT_EQ(store->GetInt(gun), 1) << "slot " << i << ": '" << gun << "'";
+        slotted.insert(gun);
+    }
+    EXPECT_EQ(slotted.size(), 4u);
     // The new-gun offers after the fourth and fifth wins are taken by their videos: the hunting
     // rifle and the grenade launcher are won, in no slot.
     const int levelNum = store->GetInt("LevelNum");
