@@ -9,6 +9,7 @@
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SequenceScheduler.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/host/HostMessageQueue.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ World* gCurrent = nullptr;
 World::World(WorldSettings settings)
     : random_(settings.seed),
       resources_(std::move(settings.contentRoot), std::move(settings.generatedRoot)),
+      hostMessages_(std::make_unique<HostMessageQueue>()),
       sequences_(std::make_unique<SequenceScheduler>()),
       previous_(gCurrent) {
     realTime_ = settings.realTime;
@@ -361,6 +363,8 @@ void World::Frame(float realSeconds) {
     SyncSequenceClock();
 
     RunFirstFrames();
+    // The host's answers (videos, logins) that came since the last frame.
+    hostMessages_->Deliver();
 
     // Physics steps: as many 0.02 s steps of game time as have passed, with a cap.
     stepBacklog_ += dt;

@@ -29,6 +29,8 @@ class AudioDevice;
 class SequenceScheduler;
 class PhysicsWorld;
 class NavigationWorld;
+class HostMessageQueue;
+class HostReceiver;
 class AnimationSystem;
 
 struct WorldSettings {
@@ -71,6 +73,11 @@ public:
     void SetNavigation(NavigationWorld* navigation) { navigation_ = navigation; }
     AnimationSystem* animation() const { return animation_; }
     void SetAnimation(AnimationSystem* animation) { animation_ = animation; }
+    // The host platform's receiver (adverts, analytics, login), or nullptr on a platform with
+    // none; and the queue through which its answers come, delivered once a frame.
+    HostReceiver* host() const { return host_; }
+    void SetHost(HostReceiver* host) { host_ = host; }
+    HostMessageQueue& hostMessages() { return *hostMessages_; }
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
 
@@ -146,6 +153,8 @@ private:
     PhysicsWorld* physics_ = nullptr;
     NavigationWorld* navigation_ = nullptr;
     AnimationSystem* animation_ = nullptr;
+    HostReceiver* host_ = nullptr;
+    std::unique_ptr<HostMessageQueue> hostMessages_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> live_;          // shown components, in order of showing

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/host/HostReceiver.h"
 #include "game/sdk/AppConfig.h"
 #include "game/sdk/RuntimePlatform.h"
 #include "game/sdk/SdkAdapterRegistry.h"
@@ -47,7 +48,10 @@ void QuillSdk::SetInstanceNull() { _instance.store(nullptr, std::memory_order_re
 
 void QuillSdk::Init() {
     world().DontDestroyOnLoad(gameObject());
-    if (AppConfig::SDK_ON && RuntimePlatformCode() == kAndroidPlatformCode) BuildAndroidSdkInstance();
+    // A desktop run given a host (the stand-in, --host sim) is an Android platform as far as
+    // the facade is concerned; without one the desktop has no adapter.
+    const bool hasHost = RuntimePlatformCode() == kAndroidPlatformCode || world().host() != nullptr;
+    if (AppConfig::SDK_ON && hasHost) BuildAndroidSdkInstance();
 }
 
 void QuillSdk::BuildAndroidSdkInstance() { BuildOroSdkInstance(ORO_SDK_CLASS_NAME); }
@@ -82,15 +86,18 @@ void QuillSdk::Login(Callback success, Callback fail) {
 void QuillSdk::ShowVideo(const std::string& sceneName, Callback success, Callback fail) {
     _videoSuccessHandle = std::move(success);
     _videoFailHandle = std::move(fail);
+    _videoPending = true;
     // The host is not told the placement; it plays whichever video it has.
     if (IOroSdk* sdk = ActiveOroSdk()) {
         sdk->ShowVideo();
         return;
     }
-    if (_videoSuccessHandle) {
-        Callback grant = _videoSuccessHandle;
-        grant();
-    }
+    // No host: the reward at once, without the success event (no video was watched).
+    Callback grant = std::move(_videoSuccessHandle);
+    _videoSuccessHandle = nullptr;
+    _videoFailHandle = nullptr;
+    _videoPending = false;
+    if (grant) grant();
 }
 
 bool QuillSdk::HasVideo() {
@@ -105,21 +112,26 @@ void QuillSdk::OnRewardVideoCallBack(bool success) {
         InvokeVideoFail();
 }
 
-// The handles are called through copies: a callback may well start the next video, which
-// replaces the stored handle while it runs.
+// An outcome is told once: the handles are taken out before they run, so a duplicate or late
+// outcome from the host finds nothing to pay again. (A callback may well start the next video,
+// which stores its own handles while this one runs.)
 void QuillSdk::InvokeVideoSuccess() {
-    if (_videoSuccessHandle) {
-        Callback handle = _videoSuccessHandle;
-        handle();
-    }
+    if (!_videoPending) return;
+    Callback handle = std::move(_videoSuccessHandle);
+    _videoSuccessHandle = nullptr;
+    _videoFailHandle = nullptr;
+    _videoPending = false;
+    if (handle) handle();
     if (OnVideoRewardSuccessEvent.HasListeners()) OnVideoRewardSuccessEvent.Raise();
 }
 
 void QuillSdk::InvokeVideoFail() {
-    if (_videoFailHandle) {
-        Callback handle = _videoFailHandle;
-        handle();
-    }
+    if (!_videoPending) return;
+    Callback handle = std::move(_videoFailHandle);
+    _videoSuccessHandle = nullptr;
+    _videoFailHandle = nullptr;
+    _videoPending = false;
+    if (handle) handle();
 }
 
 void QuillSdk::ShowInters(const std::string& sceneName) {

@@ -12,8 +12,12 @@
 //     reward for want of a host.
 //
 // The rewarded-video flow: ShowVideo keeps the caller's two callbacks (the next ShowVideo
-// replaces them; they are not cleared after use) and the adapter later reports the outcome
-// through OnRewardVideoCallBack, on the main thread.
+// replaces them) and the adapter later reports the outcome through OnRewardVideoCallBack, on
+// the main thread. The first outcome takes both callbacks away: a second or late one pays
+// nothing (and raises no success event).
+//
+// The adapter is built on Android, and on a desktop run that was given a host receiver (the
+// stand-in host); a plain desktop run has none.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -129,6 +133,7 @@ private:
     SdkPreference _sdkPreference;
     Callback _videoSuccessHandle;
     Callback _videoFailHandle;
+    bool _videoPending = false;  // a video was asked for and its outcome has not come
     // One slot per kind of host; this build fills only the Android one.
     std::unique_ptr<IGoolgeSdk> _goolgeSdk;
     std::unique_ptr<IOroSdk> _oroSdk;

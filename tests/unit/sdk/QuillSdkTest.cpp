@@ -120,14 +120,15 @@ TEST_F(QuillSdkTest, RecordingAnswersAreFixed) {
     }
 }
 
-TEST_F(QuillSdkTest, AndroidBuildWithoutItsAdapterPlaysOnHostless) {
+TEST_F(QuillSdkTest, AFailedAdapterBuildPlaysOnHostless) {
     QuillSdk& sdk = QuillSdk::Instance();
     std::ostringstream captured;
     std::streambuf* saved = std::cerr.rdbuf(captured.rdbuf());
-    sdk.BuildAndroidSdkInstance();
+    sdk.BuildOroSdkInstance("Quill.ByteDanceSdkInstance");
     std::cerr.rdbuf(saved);
 
-    const std::string message = "Quill.OroSdkInstance 不可转为 IOroSdk,请检查是否引入Quill.OroSdkInstance";
+    const std::string message =
+        "Quill.ByteDanceSdkInstance 不可转为 IOroSdk,请检查是否引入Quill.ByteDanceSdkInstance";
     EXPECT_EQ(sdk.adapterError(), message);
     EXPECT_EQ(captured.str(), message + "\n");
     EXPECT_EQ(sdk.oroSdk(), nullptr);
@@ -246,17 +247,23 @@ TEST_F(RewardedVideoTest, TheLaterShowVideoOwnsTheOutcome) {
     sdk.ShowVideo("Revive", Record("first success"), Record("first fail"));
     sdk.ShowVideo("SkinUI", Record("second success"), Record("second fail"));
     host->DeliverVideoOutcome(true);
-    host->DeliverVideoOutcome(false);
-    EXPECT_EQ(ran, (std::vector<std::string>{"second success", "event", "second fail"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"second success", "event"}));
 }
 
-TEST_F(RewardedVideoTest, CallbacksStayAfterUseAndAnEmptyOneIsSkipped) {
+// A duplicate or late outcome from the host pays nothing twice: the first one takes the
+// callbacks away (a win's bonus, a new gun's WeaponNum would be granted again otherwise).
+TEST_F(RewardedVideoTest, AnOutcomeIsToldOnceAndADuplicateOrLateOnePaysNothing) {
     QuillSdk& sdk = QuillSdk::Instance();
     sdk.ShowVideo("Revive", Record("success"), {});
     host->DeliverVideoOutcome(true);
     host->DeliverVideoOutcome(true);
     host->DeliverVideoOutcome(false);
-    EXPECT_EQ(ran, (std::vector<std::string>{"success", "event", "success", "event"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"success", "event"}));
+    ran.clear();
+    sdk.ShowVideo("Revive", Record("success"), Record("fail"));
+    host->DeliverVideoOutcome(false);
+    host->DeliverVideoOutcome(true);
+    EXPECT_EQ(ran, (std::vector<std::string>{"fail"})) << "a success after the failure raises nothing";
 }
 
 TEST_F(RewardedVideoTest, ASuccessCallbackMayStartTheNextVideo) {
@@ -269,6 +276,8 @@ TEST_F(RewardedVideoTest, ASuccessCallbackMayStartTheNextVideo) {
     host->DeliverVideoOutcome(true);
     host->DeliverVideoOutcome(true);
     EXPECT_EQ(ran, (std::vector<std::string>{"first success", "first done", "event", "second success", "event"}));
+    host->DeliverVideoOutcome(true);
+    EXPECT_EQ(ran.size(), 5u) << "the second video's outcome came once";
 }
 
 TEST_F(RewardedVideoTest, HostlessVideoGrantsAtOnceWithoutTheSuccessEvent) {

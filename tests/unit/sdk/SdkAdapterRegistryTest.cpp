@@ -86,7 +86,7 @@ TEST(CreateSdkInstance, FailsWithTheMessageTheTeamSearchesFor) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Quill.OroSdkInstance", "Quill.OroSdkInstance 不可转为 IOroSdk,请检查是否引入Quill.OroSdkInstance"},
+        {"Quill.GoogleSdkInstance", "Quill.GoogleSdkInstance 不可转为 IOroSdk,请检查是否引入Quill.GoogleSdkInstance"},
         {sdk_test::kBannerOnlyAdapterName,
          "Tests.BannerOnlyAdapter 不可转为 IOroSdk,请检查是否引入Tests.BannerOnlyAdapter"},
     };
