@@ -1,7 +1,8 @@
 #pragma once
 // The character controller: moves the soldier under the joystick, keeps the camera behind it,
 // picks its target and fires when the joystick is let go, and keeps its hit points, death and
-// revival. One physics step (OnStep) calls all of it in a fixed order.
+// revival. One physics step (OnStep) calls all of it in a fixed order. The parts live in
+// MoveController*.cpp, one file each.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,7 +57,6 @@ public:
     bool isShoot = false;           // a shot's interval is running
     std::vector<engine::ObjectRef> firePoints;  // muzzles; the first one's parent aims
     float shootTime = 0;
-    float changeBulletTime = 0;
     int bulletNum = 0;              // bullets left in the magazine
     bool changeBullet = false;      // a reload is running
     int firePointIndex = 0;

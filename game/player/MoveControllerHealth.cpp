@@ -1,0 +1,132 @@
+// Hit points and their bar, the hit flash, death in slowed time, and revival with a shield.
+#include <charconv>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/level/MapManager.h"
+#include "game/player/MoveController.h"
+#include "game/player/MoveControllerParts.h"
+#include "game/player/SkinController.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+using namespace move_parts;
+
+namespace {
+constexpr float kBarWidth = 1.4f, kBarHeight = 0.24f;
+const char* const kDeathTriggers[] = {"Death1", "Death2"};
+
+void SetBarWidth(engine::GameObject* bar, float fraction) {
+    if (!bar) return;
+    if (auto* sprite = bar->GetComponent<engine::SpriteRenderer>()) sprite->size = {kBarWidth * fraction, kBarHeight};
+}
+
+void SetNumber(engine::GameObject* bar, float value, bool asInteger) {
+    engine::GameObject* num = bar ? bar->Find("HpNum") : nullptr;
+    auto* text = num ? num->GetComponent<engine::TextMesh>() : nullptr;
+    if (!text) return;
+    char buffer[32];
+    std::to_chars_result r = asInteger ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(value))
+                                       : std::to_chars(buffer, buffer + sizeof buffer, value);
+    text->text.assign(buffer, r.ptr);  // reuses the text's storage
+}
+}  // namespace
+
+void MoveController::InitPro() {
+    GameManager& manager = GameManager::GetInstance();
+    GameData& data = GameData::GetInstance();
+    auto bonus = [](const SkinTable& table, const std::string& key) {
+        auto it = table.find(key);
+        return it == table.end() ? 0 : it->second.AddHp;
+    };
+    const float h = 1000.0f + static_cast<float>(bonus(manager.allBodyData, BodyRowKey(data.BodyIndex())));
+    headAtk = bonus(manager.allHeadData, HeadRowKey(data.HeadIndex()));
+    playerPro.DisHp = 0;
+    playerPro.Hp = playerPro.MaxHp = playerPro.BeforHp = h;
+    playerPro.isDeath = false;
+    if (engine::GameObject* bar = HpBg.get()) {
+        SetBarWidth(bar->Find("HpBg"), 1);
+        SetBarWidth(bar->Find("xuetiao2"), 1);
+        SetNumber(bar, h, true);
+    }
+}
+
+void MoveController::SetHpBg() {
+    engine::GameObject* bar = HpBg.get();
+    if (!bar || playerPro.MaxHp <= 0) return;
+    SetBarWidth(bar->Find("xuetiao2"), playerPro.Hp / playerPro.MaxHp);
+    SetBarWidth(bar->Find("HpBg"), playerPro.BeforHp / playerPro.MaxHp);
+    SetNumber(bar, playerPro.Hp, false);
+}
+
+void MoveController::Hit(int atk) {
+    GameManager& manager = GameManager::GetInstance();
+    if (manager.gameState == GameState::End || playerPro.isDeath || revive) return;
+    hitTime = 0;
+    hit = true;
+    if (SkinController* s = skin()) s->ChangeSkinMetarials(1);
+    playerPro.BeforHp = playerPro.Hp;
+    playerPro.Hp -= static_cast<float>(atk);
+    playerPro.DisHp += atk;
+    if (playerPro.Hp <= 0) {
+        if (SkinController* s = skin()) s->ChangeSkinMetarials(0);
+        manager.gameState = GameState::End;
+        MapManager::GetInstance().SetOver();
+        if (engine::Animator* a = anim()) a->SetTrigger(kDeathTriggers[world().random().Range(1, 3) - 1]);
+        playerPro.Hp = 0;
+        playerPro.isDeath = true;
+        GameManager::GetInstance().deathsThisRun += 1;
+        StartSequence(DeathTime());
+    }
+    SetHpBg();
+}
+
+engine::Sequence MoveController::DeathTime() {
+    world().time().timeScale = 0.1f;
+    co_await engine::WaitSeconds{0.25};  // 2.5 s of real time at a tenth of the speed
+    world().time().timeScale = 1.0f;
+    UIManager::GetInstance().OpenFailView();
+}
+
+void MoveController::ReSelf() {
+    GameManager::GetInstance().revivalsThisRun += 1;
+    revive = true;
+    if (engine::RigidBody* rigid = body()) rigid->SetVelocity(glm::vec3(0));
+    isCollidion = false;
+    WallCollision = 0;
+    move = false;
+    if (engine::GameObject* fx = reviveFx.get()) {
+        fx->SetActive(true);
+        if (auto* particles = fx->GetComponent<engine::ParticleSystem>()) particles->Play();
+        PlayFrom(fx->Find("FX_Shield"), "FX_Shield_01");
+    }
+    SetGun(true, 0);
+    InitPro();
+    if (engine::Animator* a = anim()) {
+        a->Play("Idle");
+        a->SetBool("Move", false);
+        a->SetBool("Run", false);
+        a->SetBool("Surprised", false);
+    }
+}
+
+void MoveController::OnFrame() {
+    if (!revive) return;
+    reviveTime -= world().time().deltaTime;
+    if (reviveTime <= 0) {
+        reviveTime = 4;
+        revive = false;
+        Show(reviveFx.get(), false);
+    }
+}
+
+}  // namespace game
