@@ -157,7 +157,6 @@ GunItem* GameUIManager::Slot(int index) const {
 }
 
 void GameUIManager::SetUpSlots() {
-    reloadLeft_ = 0;
     GameData& data = GameData::GetInstance();
     const auto names = data.GetUseGunIndex();
     bool anySlot = false;
@@ -279,13 +278,7 @@ void GameUIManager::OnFrame() {
 
 void GameUIManager::SetGunMsg(int bulletnum, bool bulletReload) {
     GunItem* inHand = Slot(gunUseItemIndex);
-    if (!inHand) {
-        // A screen without gun slots (a bare scene): the reload of the gun in hand is counted
-        // here, on the step clock, as its slot would count it.
-        if (!bulletReload) return;
-        if (MoveController* move = GameManager::PlayerController()) reloadLeft_ = static_cast<float>(move->gun.Cooling);
-        return;
-    }
+    if (!inHand) return;  // no slot holds the gun in hand: nothing counts its reload
     inHand->ChangeUseMsg(bulletnum, bulletReload);
     if (!bulletReload) return;
     // The gun in hand started reloading: the next slot with a loaded gun takes over, looking
@@ -300,14 +293,6 @@ void GameUIManager::SetGunMsg(int bulletnum, bool bulletReload) {
         SoundManager::GetInstance().PlaySound(SoundType::ChangeGun, 1.0f);
         return;
     }
-}
-
-void GameUIManager::OnStep() {
-    if (reloadLeft_ <= 0) return;
-    reloadLeft_ -= world().time().deltaTime;
-    if (reloadLeft_ > 0) return;
-    reloadLeft_ = 0;
-    if (MoveController* move = GameManager::PlayerController()) move->ChangeBulletOver(move->gun.BulletNum);
 }
 
 void GameUIManager::ChangeGun() {

@@ -78,7 +78,6 @@ protected:
     void OnCreate() override;
     void OnShow() override;
     void OnFrame() override;
-    void OnStep() override;
     void OnDestroyed() override;
 
 private:
@@ -92,7 +91,6 @@ private:
 
     bool leaderClose_ = false;
     float alpha_ = 1.0f;
-    float reloadLeft_ = 0;  // a reload counted here when the screen has no slots
 };
 
 }  // namespace game
