@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "BusyFightScene.h"
+#include "engine/core/NameLookups.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -24,8 +25,11 @@ void BM_BusyFightFrame(benchmark::State& state) {
     engine::World& world = *fight.scene.world;
     const bench::AllocationMark before = bench::MarkAllocations();
     bench::TraceNextAllocations();
+    const uint64_t lookupsBefore = engine::NameLookups::count;
     for (auto _ : state) world.Frame(kFrame);
     bench::ReportAllocationsPerIteration(state, before);
+    state.counters["nameLookups"] = benchmark::Counter(
+        static_cast<double>(engine::NameLookups::count - lookupsBefore), benchmark::Counter::kAvgIterations);
     state.counters["chasing"] = fight.Chasing();
     state.counters["bodies"] = static_cast<double>(fight.scene.modules->physics.bodyCount());
 }

@@ -63,6 +63,7 @@ void Animator::Release() {
     parameters_.clear();
     layers_.clear();
     bindings_.clear();
+    boundFor_ = nullptr;
 }
 
 void Animator::Orphan() {
@@ -73,6 +74,7 @@ void Animator::Orphan() {
     parameters_.clear();
     layers_.clear();
     bindings_.clear();
+    boundFor_ = nullptr;
     ++epoch_;
 }
 
@@ -100,7 +102,13 @@ void Animator::StartLayers() {
 }
 
 void Animator::Bind() {
-    // Paths are resolved here, once per show or swap; frames only follow the references.
+    // Paths are resolved here, once per controller (a show of a pooled copy keeps them);
+    // frames only follow the references.
+    if (boundFor_ == controller_ && !bindings_.empty()) {
+        poseDirty_ = true;
+        return;
+    }
+    boundFor_ = controller_;
     bindings_.assign(static_cast<size_t>(controller_->trackCount), TrackBinding{});
     GameObject& self = gameObject();
     for (const AnimationClip& clip : controller_->clips) {

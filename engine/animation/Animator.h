@@ -117,6 +117,8 @@ private:
     std::vector<uint8_t> parameters_;
     std::vector<LayerState> layers_;
     std::vector<TrackBinding> bindings_;
+    // The controller the bindings were made for: a pooled object shown again keeps them.
+    const void* boundFor_ = nullptr;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/NameLookups.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -110,6 +111,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
+    CountNameLookup();
     const GameObject* at = this;
     while (!path.empty() && at) {
         const size_t slash = path.find('/');

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NameLookups.h"
 #include "engine/core/ObjectCopier.h"
 #include "engine/core/SequenceScheduler.h"
 #include "engine/core/WorldSystem.h"
@@ -294,6 +295,7 @@ GameObject* FindDepthFirst(GameObject& o, Pred& pred) {
 }  // namespace
 
 GameObject* World::Find(std::string_view name) const {
+    CountNameLookup();
     auto pred = [&](GameObject& o) { return o.name() == name && !o.isDestroyed(); };
     for (auto& r : roots_)
         if (GameObject* f = FindDepthFirst(*r, pred)) return f;
@@ -301,6 +303,7 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
+    CountNameLookup();
     auto pred = [&](GameObject& o) { return o.tag() == tag && !o.isDestroyed(); };
     for (auto& r : roots_)
         if (GameObject* f = FindDepthFirst(*r, pred)) return f;
@@ -308,6 +311,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    CountNameLookup();
     auto pred = [&](GameObject& o) {
         if (o.tag() == tag && !o.isDestroyed()) out.push_back(&o);
         return false;

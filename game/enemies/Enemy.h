@@ -14,6 +14,7 @@
 #include "engine/core/Sequence.h"
 #include "game/core/DataTables.h"
 #include "game/core/GunTypes.h"
+#include "game/core/HitPointBar.h"
 #include "game/enemies/ShoveGuard.h"
 #include "game/player/PlayerProperties.h"
 
@@ -184,6 +185,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    HitPointBar hpBar_;
+
     void UpdatePatrol();
     void UpdateAlert();
     void UpdateFollow();

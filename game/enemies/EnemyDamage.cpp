@@ -10,7 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
@@ -22,15 +21,6 @@
 namespace game {
 
 namespace {
-constexpr float kBarWidth = 1.4f;
-constexpr float kBarHeight = 0.24f;
-
-void SizeSprite(engine::GameObject* bar, const char* child, float fraction) {
-    if (!bar) return;
-    if (engine::GameObject* part = bar->Find(child))
-        if (auto* sprite = part->GetComponent<engine::SpriteRenderer>()) sprite->size = {kBarWidth * fraction, kBarHeight};
-}
-
 // Every part of the body or head flashes, not only its first: the models are built of parts.
 void SetFlash(engine::GameObject* model, float value) {
     if (!model) return;
@@ -62,15 +52,13 @@ float Enemy::ComputeMaxHp() const {
 
 void Enemy::InitPro(float maxHp) {
     playerPro.Init(maxHp);
-    SizeSprite(HpBg.get(), "xuetiao2", 1.0f);
-    SizeSprite(HpBg.get(), "HpBg", 1.0f);
+    hpBar_.SetFractions(HpBg.get(), 1, 1);
 }
 
 void Enemy::SetHpBg() {
     const PlayerProperties& p = playerPro;
     if (p.MaxHp <= 0) return;
-    SizeSprite(HpBg.get(), "xuetiao2", p.Hp / p.MaxHp);
-    SizeSprite(HpBg.get(), "HpBg", p.BeforHp / p.MaxHp);
+    hpBar_.SetFractions(HpBg.get(), p.Hp / p.MaxHp, p.BeforHp / p.MaxHp);
     if (shootstate == EnemyShootType::Boss)
         if (GameUIManager* screen = GameUIManager::instance) screen->ChangeBossState(p.Hp / p.MaxHp, p.BeforHp / p.MaxHp);
 }

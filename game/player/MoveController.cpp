@@ -62,6 +62,7 @@ void MoveController::OnCreate() {
     if (engine::PhysicsWorld* physics = world().physics()) physics->SetGravity({0, -25, 0});
     firePointAnim_ = GetComponent<engine::Animator>();
     if (engine::GameObject* model = gameObject().Find("Model")) anim_ = model->GetComponent<engine::Animator>();
+    ray_ = gameObject().Find("Ray");
 }
 
 void MoveController::OnFirstFrame() {

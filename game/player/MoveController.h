@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/HitPointBar.h"
 #include "game/core/DataTables.h"
 #include "game/core/GunTypes.h"
 #include "game/player/PlayerProperties.h"
@@ -125,6 +126,8 @@ private:
 
     engine::ComponentRef<engine::Animator> anim_;
     engine::ComponentRef<engine::Animator> firePointAnim_;
+    HitPointBar hpBar_;
+    engine::ObjectRef ray_;  // the child "Ray", the wall probes' start, found when made
 };
 
 }  // namespace game

@@ -1,5 +1,4 @@
 // Hit points and their bar, the hit flash, death in slowed time, and revival with a shield.
-#include <charconv>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -7,8 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
@@ -22,23 +19,7 @@ namespace game {
 using namespace move_parts;
 
 namespace {
-constexpr float kBarWidth = 1.4f, kBarHeight = 0.24f;
 const char* const kDeathTriggers[] = {"Death1", "Death2"};
-
-void SetBarWidth(engine::GameObject* bar, float fraction) {
-    if (!bar) return;
-    if (auto* sprite = bar->GetComponent<engine::SpriteRenderer>()) sprite->size = {kBarWidth * fraction, kBarHeight};
-}
-
-void SetNumber(engine::GameObject* bar, float value, bool asInteger) {
-    engine::GameObject* num = bar ? bar->Find("HpNum") : nullptr;
-    auto* text = num ? num->GetComponent<engine::TextMesh>() : nullptr;
-    if (!text) return;
-    char buffer[32];
-    std::to_chars_result r = asInteger ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(value))
-                                       : std::to_chars(buffer, buffer + sizeof buffer, value);
-    text->text.assign(buffer, r.ptr);  // reuses the text's storage
-}
 }  // namespace
 
 void MoveController::InitPro() {
@@ -53,19 +34,15 @@ void MoveController::InitPro() {
     playerPro.DisHp = 0;
     playerPro.Hp = playerPro.MaxHp = playerPro.BeforHp = h;
     playerPro.isDeath = false;
-    if (engine::GameObject* bar = HpBg.get()) {
-        SetBarWidth(bar->Find("HpBg"), 1);
-        SetBarWidth(bar->Find("xuetiao2"), 1);
-        SetNumber(bar, h, true);
-    }
+    hpBar_.SetFractions(HpBg.get(), 1, 1);
+    hpBar_.SetNumber(HpBg.get(), h, true);
 }
 
 void MoveController::SetHpBg() {
     engine::GameObject* bar = HpBg.get();
     if (!bar || playerPro.MaxHp <= 0) return;
-    SetBarWidth(bar->Find("xuetiao2"), playerPro.Hp / playerPro.MaxHp);
-    SetBarWidth(bar->Find("HpBg"), playerPro.BeforHp / playerPro.MaxHp);
-    SetNumber(bar, playerPro.Hp, false);
+    hpBar_.SetFractions(bar, playerPro.Hp / playerPro.MaxHp, playerPro.BeforHp / playerPro.MaxHp);
+    hpBar_.SetNumber(bar, playerPro.Hp, false);
 }
 
 void MoveController::Hit(int atk) {

@@ -28,7 +28,7 @@ float Angle2(glm::vec2 a, glm::vec2 b) {
 
 bool MoveController::Probe(const glm::vec3& axis) {
     engine::PhysicsWorld* physics = world().physics();
-    engine::GameObject* ray = gameObject().Find("Ray");
+    engine::GameObject* ray = ray_.get();
     if (!physics) return false;
     const glm::vec3 from = ray ? ray->transform().position() : transform().position();
     hitInfo = {};
@@ -66,7 +66,7 @@ void MoveController::OnContactEnd(const engine::Contact& contact) {
             WallCollision = 0;
             isCollidion = false;
         }
-        if (engine::GameObject* ray = gameObject().Find("Ray")) ray->transform().SetLocalEulerAngles(glm::vec3(0));
+        if (engine::GameObject* ray = ray_.get()) ray->transform().SetLocalEulerAngles(glm::vec3(0));
     } else if (layer == engine::Layer::Slope) {
         SlocpCollision -= 1;
         if (SlocpCollision <= 0) {

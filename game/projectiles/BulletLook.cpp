@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Material.h"
+#include "game/projectiles/ExplodingProjectile.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ constexpr SideLook kEnemyLook{{1.0f, 0.235f, 0.47f, 1.0f}, {1.0f, 0.22f, 0.45f, 
 
 void PaintBulletForSide(engine::GameObject& bullet, BulletMaster side) {
     const SideLook& look = side == BulletMaster::Enemy ? kEnemyLook : kPlayerLook;
-    if (engine::GameObject* slug = bullet.Find("Sphere_Slug"))
-        if (auto* material = slug->GetComponent<engine::Material>()) material->color = look.slug;
+    if (const auto* projectile = bullet.GetComponent<ExplodingProjectile>())
+        if (engine::Material* material = projectile->slugMaterial.get()) material->color = look.slug;
     if (auto* trail = bullet.GetComponentInChildren<engine::ParticleSystem>(true)) {
         trail->startColor = look.trailStart;
         trail->endColor = look.trailEnd;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -28,6 +29,10 @@ const bool registered = engine::RegisterComponent<ExplodingProjectile>("Explodin
 void ExplodingProjectile::TakeParts() {
     if (!thisRigidbody) thisRigidbody = GetComponent<engine::RigidBody>();
     if (!thisCollider) thisCollider = GetComponent<engine::Collider>();
+}
+
+void ExplodingProjectile::OnCreate() {
+    if (engine::GameObject* slug = gameObject().Find("Sphere_Slug")) slugMaterial = slug->GetComponent<engine::Material>();
 }
 
 void ExplodingProjectile::OnShow() {

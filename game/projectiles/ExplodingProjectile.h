@@ -12,6 +12,7 @@
 namespace engine {
 class RigidBody;
 class Collider;
+class Material;
 }  // namespace engine
 
 namespace game {
@@ -39,6 +40,8 @@ public:
     engine::ObjectRef missileTarget;  // missile mode: the object tagged "Target", if any
     float timer = 0;
     glm::vec3 previousPosition{0};
+    // The slug's colour says whose bullet it is (BulletLook); found once, when made.
+    engine::ComponentRef<engine::Material> slugMaterial;
 
     void Init(int Atk, BulletMaster BulletType) {
         atk = Atk;
@@ -51,6 +54,7 @@ public:
     const BulletLifetime& lifetime() const { return lifetime_; }
 
 protected:
+    void OnCreate() override;
     void OnShow() override;
     void OnFirstFrame() override;
     void OnStep() override;
