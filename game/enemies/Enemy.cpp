@@ -18,7 +18,7 @@
 
 namespace game {
 
-std::vector<Enemy*> Enemy::enemy_list;
+engine::LiveList<Enemy> Enemy::enemy_list;
 
 namespace {
 // "type" names the component's own type in a template, so the patrol kind goes by
@@ -78,7 +78,7 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 void Enemy::OnCreate() {
     run_speed *= 0.75f;
-    enemy_list.push_back(this);
+    enemy_list.Add(this);
     rigid = GetComponent<engine::RigidBody>();
     nav_agent = GetComponent<engine::NavMeshAgent>();
     firePointAnim = GetComponent<engine::Animator>();
@@ -106,8 +106,7 @@ void Enemy::OnFirstFrame() {
 }
 
 void Enemy::OnDestroyed() {
-    auto it = std::find(enemy_list.begin(), enemy_list.end(), this);
-    if (it != enemy_list.end()) enemy_list.erase(it);
+    enemy_list.Remove(this);
 }
 
 Enemy* Enemy::GetNearest(const glm::vec3& pos, float range) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/core/DataTables.h"
@@ -94,7 +95,7 @@ public:
     engine::ObjectRef last_target;
     float memory_timer = 0;
     std::vector<glm::vec3> path_list;
-    static std::vector<Enemy*> enemy_list;
+    static engine::LiveList<Enemy> enemy_list;
 
     // --- gun ---
     engine::ObjectRef gunParent;  // its first active child is the gun model
@@ -149,7 +150,7 @@ public:
     bool IsRunning() const { return state == EnemyState::Chase; }
     static Enemy* GetNearest(const glm::vec3& pos, float range);
     static std::vector<Enemy*> GetAllInRange(const glm::vec3& pos, float range);
-    static const std::vector<Enemy*>& GetAll() { return enemy_list; }
+    static const engine::LiveList<Enemy>& GetAll() { return enemy_list; }
 
     // A blast's push along the floor: the living body takes the force, and is kept on the
     // walkable floor while the push plays out; a corpse is not moved.

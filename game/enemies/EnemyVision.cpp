@@ -15,7 +15,7 @@
 
 namespace game {
 
-std::vector<EnemyVision*> EnemyVision::enemy_list;
+engine::LiveList<EnemyVision> EnemyVision::enemy_list;
 
 namespace {
 const bool registered = engine::RegisterComponent<EnemyVision>("EnemyVision")
@@ -52,7 +52,7 @@ float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void EnemyVision::OnCreate() {
-    enemy_list.push_back(this);
+    enemy_list.Add(this);
     enemy = GetComponent<Enemy>();
     if (enemy) enemy->onDeath.push_back([this] { OnEnemyDeath(); });
 }
@@ -80,8 +80,7 @@ void EnemyVision::OnFirstFrame() {
 }
 
 void EnemyVision::OnDestroyed() {
-    auto it = std::find(enemy_list.begin(), enemy_list.end(), this);
-    if (it != enemy_list.end()) enemy_list.erase(it);
+    enemy_list.Remove(this);
 }
 
 void EnemyVision::OnEnemyDeath() {

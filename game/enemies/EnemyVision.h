@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
 
@@ -49,7 +50,7 @@ public:
     engine::ObjectRef visionObject;
     float vision_timer = 0;
     float wait_timer = 0;
-    static std::vector<EnemyVision*> enemy_list;
+    static engine::LiveList<EnemyVision> enemy_list;
 
     void Alert(VisionTarget* target);
     void Alert(const glm::vec3& pos);
@@ -69,7 +70,7 @@ public:
     int GetSeenDistance(const engine::GameObject& obj) const;
     static EnemyVision* GetNearest(const glm::vec3& pos, float range);
     static std::vector<EnemyVision*> GetAllInRange(const glm::vec3& pos, float range);
-    static const std::vector<EnemyVision*>& GetAll() { return enemy_list; }
+    static const engine::LiveList<EnemyVision>& GetAll() { return enemy_list; }
 
 protected:
     void OnCreate() override;

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 
 namespace game {
 
 class VisionTarget : public engine::Component {
 public:
     bool visible = true;
-    static std::vector<VisionTarget*> target_list;  // in order of creation
+    static engine::LiveList<VisionTarget> target_list;  // in order of creation
 
     bool CanBeSeen() const { return visible; }
-    static const std::vector<VisionTarget*>& GetAll() { return target_list; }
+    static const engine::LiveList<VisionTarget>& GetAll() { return target_list; }
 
 protected:
     void OnCreate() override;
