@@ -24,10 +24,11 @@
 #include "game/level/MapManager.h"
 #include "game/projectiles/ExplodingProjectile.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/core/Layers.h"
 
 namespace {
 
-namespace Layer = engine::Layer;
+namespace Layer = game::Layer;
 using engine::GameObject;
 
 void BM_EffectSpawnAndEnd(benchmark::State& state) {

@@ -17,12 +17,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/core/Layers.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::RigidBody;
-namespace Layer = engine::Layer;
+namespace Layer = game::Layer;
 
 constexpr int kEnemies = 30;
 constexpr int kBullets = 60;

@@ -1,25 +1,33 @@
 #pragma once
-// The game's physics layers and which of them collide. An object's layer decides what its
-// colliders meet; queries take a mask with one bit per layer.
+// Physics layers: an object's layer decides what its colliders meet; queries take a mask with
+// one bit per layer. The engine knows no layer but its own interface layer: the game hands
+// over its table (the names content uses and which layers collide) when it is loaded, with
+// SetLayerTable. Until then there is one layer, "Default", that meets every layer.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
-namespace engine::Layer {
-// UI holds models shown by the interface (ModelView): it collides with nothing and the main
-// camera never draws it.
-constexpr int Default = 0, UI = 5, Player = 8, Enemy = 9, Wall = 10, Cover = 11, AirWall = 12, PlayerBullet = 13,
-              Slope = 14, EnemyBullet = 15, Ground = 16, PlayerGrenade = 17, EnemyGrenade = 18, Pickup = 19;
-constexpr int kCount = 32;
-}  // namespace engine::Layer
-
 namespace engine {
 
+constexpr int kLayerCount = 32;
+// Models shown by the interface (ModelView) stand on this layer: the main camera never draws
+// it. The game's table must make it collide with nothing.
+constexpr int kInterfaceLayer = 5;
+
 constexpr uint32_t LayerBit(int layer) {
-    return layer >= 0 && layer < Layer::kCount ? (1u << layer) : 0u;
+    return layer >= 0 && layer < kLayerCount ? (1u << layer) : 0u;
 }
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
-// "Player" -> 8, ... "Default" -> 0; -1 if unknown.
+struct LayerTable {
+    std::array<const char*, kLayerCount> names{};  // nullptr: a layer without a name
+    std::array<uint32_t, kLayerCount> collides{};  // row per layer, one bit per layer it meets
+};
+
+// Replaces the table; its rows are made symmetric. Colliders made before keep their masks.
+void SetLayerTable(const LayerTable& table);
+
+// The layer of a name in the table, -1 if unknown.
 int LayerFromName(std::string_view name);
 // "" for layers without a name.
 const char* LayerName(int layer);

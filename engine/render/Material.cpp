@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/SceneLook.h"
 
 namespace engine {
 
@@ -28,6 +29,20 @@ float Material::GetFloat(std::string_view name, float otherwise) const {
     for (const auto& [n, v] : floats_)
         if (n == name) return v;
     return otherwise;
+}
+
+float Material::Flash() const {
+    const std::string& name = CurrentSceneLook().flashProperty;
+    if (name.empty()) return 0.0f;
+    // Floats are only ever added, so a slot once found stays; one not found is looked for
+    // again until the float exists.
+    if (flashFor_ != &name || flashSlot_ < 0) {
+        flashFor_ = &name;
+        flashSlot_ = -1;
+        for (size_t i = 0; i < floats_.size(); ++i)
+            if (floats_[i].first == name) flashSlot_ = static_cast<int>(i);
+    }
+    return flashSlot_ >= 0 ? floats_[static_cast<size_t>(flashSlot_)].second : 0.0f;
 }
 
 bool Material::HasFloat(std::string_view name) const {

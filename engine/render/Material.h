@@ -1,7 +1,7 @@
 #pragma once
-// A part's material instance: its colour and the named float properties the game sets (the
-// hit flash "_GitHitSW"). Every object has its own, so a flash on one soldier's body never
-// shows on another's; the renderer reads them.
+// A part's material instance: its colour and the named float properties the game sets (its
+// hit flash, whose name the game gives the renderer in its SceneLook). Every object has its
+// own, so a flash on one soldier's body never shows on another's; the renderer reads them.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,9 +21,11 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name, float otherwise = 0.0f) const;
     bool HasFloat(std::string_view name) const;
+    // The hit flash (the SceneLook's flash property), 0 without one; found by name once.
+    float Flash() const;
     const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
 
-    // Template form: "floats": {"_GitHitSW": 0}.
+    // Template form: "floatNames": ["..."], "floatValues": [0].
     std::vector<std::string> floatNames;
     std::vector<float> floatValues;
 
@@ -32,6 +34,8 @@ protected:
 
 private:
     std::vector<std::pair<std::string, float>> floats_;
+    mutable int flashSlot_ = -1;  // index into floats_, -1 not looked for yet
+    mutable const void* flashFor_ = nullptr;  // the look's name it was found for
 };
 
 }  // namespace engine

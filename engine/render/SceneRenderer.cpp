@@ -1,5 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/render/SceneLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -136,17 +138,13 @@ constexpr int kShadowUnit = 1;  // texture unit 0 stays the other passes' own
 }  // namespace
 
 bool SceneRenderer::IsDrawnLayer(int layer) {
-    return layer == Layer::Ground || layer == Layer::Wall || layer == Layer::Cover || layer == Layer::Slope;
+    return layer >= 0 && layer < kLayerCount && CurrentSceneLook().layers[static_cast<size_t>(layer)].drawn;
 }
 
 glm::vec3 SceneRenderer::LayerColor(int layer, bool topFace) {
-    switch (layer) {
-        case Layer::Ground: return {0.78f, 0.75f, 0.70f};                                  // light warm grey
-        case Layer::Wall: return topFace ? glm::vec3(0.52f, 0.57f, 0.64f) : glm::vec3(0.24f, 0.28f, 0.34f);
-        case Layer::Cover: return {0.50f, 0.46f, 0.28f};                                   // wood / olive
-        case Layer::Slope: return {0.86f, 0.84f, 0.80f};                                   // a lighter floor
-        default: return {1.0f, 0.0f, 1.0f};
-    }
+    if (layer < 0 || layer >= kLayerCount) return {1.0f, 0.0f, 1.0f};
+    const LayerLook& look = CurrentSceneLook().layers[static_cast<size_t>(layer)];
+    return topFace ? look.top : look.side;
 }
 
 glm::vec3 SceneRenderer::Shade(const glm::vec3& base, const glm::vec3& normal) {
@@ -333,7 +331,7 @@ void SceneRenderer::DrawGathered(const FrameView& frame, const glm::vec3& toward
 
 void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameView& frame) {
     if (!object.activeInHierarchy()) return;
-    if (skipInterfaceLayer_ && object.layer() == Layer::UI) return;
+    if (skipInterfaceLayer_ && object.layer() == kInterfaceLayer) return;
     const Transform& t = object.transform();
     Place here{parent.world * t.localMatrix(), glm::normalize(parent.rotation * t.localRotation()),
                parent.scale * t.localScale(), parent.moves};
@@ -355,7 +353,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
 
     if (IsDrawnLayer(object.layer()) && !boxes_.empty()) {
         const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
-        const bool grid = object.layer() == Layer::Ground;
+        const bool grid = CurrentSceneLook().layers[static_cast<size_t>(object.layer())].grid;
         for (BoxCollider* box : boxes_) {
             if (!box->enabled()) continue;
             const glm::mat4 model = Unmirrored(glm::scale(glm::translate(here.world, box->center), box->size));
@@ -365,7 +363,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
     }
     if (material && material->enabled()) {
         // The hit flash whitens the part while it lasts.
-        const float flash = std::clamp(material->GetFloat("_GitHitSW"), 0.0f, 1.0f);
+        const float flash = std::clamp(material->Flash(), 0.0f, 1.0f);
         glm::vec3 color = glm::mix(glm::vec3(material->color), glm::vec3(1.0f), flash);
         // An animated tint (a lamp turning red, a panel fading) multiplies in.
         if (tint && tint->enabled()) color *= glm::vec3(tint->color);

@@ -5,7 +5,7 @@
 //    layer's colour (air walls stay invisible). Boxes that never move are baked into one
 //    StaticBatch; boxes under an Animator or a RigidBody are drawn as parts.
 //  - Parts: every object with a Material, as a box of its lossy scale or the MeshPart shape it
-//    names (its hit flash "_GitHitSW" whitens it, a Tint multiplies in), one instanced draw
+//    names (its hit flash, the SceneLook's float, whitens it; a Tint multiplies in), one instanced draw
 //    per shape. Parts whose colour alpha is below 1 are drawn last, blended, back to front.
 // A frame is a shadow pass (batch and opaque parts into the depth map) and then the colour
 // pass; steady play allocates nothing. Objects on the UI layer, with everything under them,

@@ -17,6 +17,7 @@
 #include "game/enemies/EnemyVision.h"
 #include "game/enemies/VisionTarget.h"
 #include "game/level/MapManager.h"
+#include "game/core/GameLook.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void SetFlash(engine::GameObject* model, float value) {
     static std::vector<engine::Material*> parts;  // scratch, kept between hits
     parts.clear();
     model->GetComponentsInChildren<engine::Material>(parts, true);
-    for (engine::Material* material : parts) material->SetFloat("_GitHitSW", value);
+    for (engine::Material* material : parts) material->SetFloat(kHitFlashProperty, value);
 }
 }  // namespace
 

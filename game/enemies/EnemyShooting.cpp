@@ -19,14 +19,15 @@
 #include "game/player/MoveController.h"
 #include "game/projectiles/ExplodingProjectile.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/core/Layers.h"
 
 namespace game {
 
 namespace {
 // What the sniper's aiming line stops on.
-const uint32_t kAimLineMask = engine::LayerBit(engine::Layer::Wall) | engine::LayerBit(engine::Layer::AirWall) |
-                              engine::LayerBit(engine::Layer::Player) | engine::LayerBit(engine::Layer::Slope) |
-                              engine::LayerBit(engine::Layer::Ground);
+const uint32_t kAimLineMask = engine::LayerBit(game::Layer::Wall) | engine::LayerBit(game::Layer::AirWall) |
+                              engine::LayerBit(game::Layer::Player) | engine::LayerBit(game::Layer::Slope) |
+                              engine::LayerBit(game::Layer::Ground);
 
 void PlayShotSound(SoundType kind) { SoundManager::GetInstance().PlaySound(kind, 1.0f); }
 }  // namespace
@@ -103,7 +104,7 @@ void Enemy::FireFlash(GunFireFxType fx) {
 }
 
 void Enemy::ArmBullet(engine::GameObject& bullet, std::string_view name, const glm::vec3& velocity) {
-    bullet.SetLayer(engine::Layer::EnemyBullet);
+    bullet.SetLayer(game::Layer::EnemyBullet);
     PaintBulletForSide(bullet, BulletMaster::Enemy);
     if (bullet.name() != name) bullet.SetName(std::string(name));
     if (auto* body = bullet.GetComponent<engine::RigidBody>()) body->SetVelocity(velocity);
@@ -158,7 +159,7 @@ void Enemy::GrenadeShot(const glm::vec3& targ) {
     engine::GameObject* grenade =
         MapManager::GetInstance().GetBullet(GunType::EnemyGrenadeDefault, point->position(), point->eulerAngles());
     if (grenade) {
-        grenade->SetLayer(engine::Layer::EnemyGrenade);
+        grenade->SetLayer(game::Layer::EnemyGrenade);
         if (grenade->name() != "EnemyGrenadeDefault") grenade->SetName("EnemyGrenadeDefault");
         const glm::vec3 h = targ - transform().position();
         const glm::vec3 velocity(h.x, 2.5f, h.z);
@@ -192,7 +193,7 @@ void Enemy::BossVolley(const glm::vec3& targ) {
         engine::GameObject* grenade =
             MapManager::GetInstance().GetBullet(GunType::EnemyGrenadeDefault, point->position(), point->eulerAngles());
         if (grenade) {
-            grenade->SetLayer(engine::Layer::EnemyGrenade);
+            grenade->SetLayer(game::Layer::EnemyGrenade);
             if (grenade->name() != "EnemyGrenadeDefault") grenade->SetName("EnemyGrenadeDefault");
             // One draw per statement, so a seed throws the same volley under any compiler: the
             // throw, then the offset along z, then the one along x (the order of our first builds).

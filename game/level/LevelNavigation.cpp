@@ -9,13 +9,13 @@
 #include "engine/navigation/NavSceneGeometry.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 
 namespace game {
 
 engine::Expected<std::unique_ptr<engine::NavMesh>> BuildLevelNavMesh(const engine::GameObject& level) {
     using engine::LayerBit;
-    namespace L = engine::Layer;
+    namespace L = game::Layer;
     const uint32_t walkable = LayerBit(L::Ground) | LayerBit(L::Slope);
     const uint32_t obstacles = LayerBit(L::Wall) | LayerBit(L::AirWall) | LayerBit(L::Cover);
     // The end lift's door is no wall: it opens when the mini level is cleared, and the lift's

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
@@ -59,11 +59,11 @@ void MoneyProp::OnFrame() {
 
 void MoneyProp::OnContactBegin(const engine::Contact& contact) {
     engine::GameObject* other = contact.other.get();
-    if (other && other->layer() == engine::Layer::Player) PickUp(1.0f);
+    if (other && other->layer() == game::Layer::Player) PickUp(1.0f);
 }
 
 void MoneyProp::OnTriggerEnter(engine::GameObject& other) {
-    if (other.layer() == engine::Layer::Player) PickUp(0.5f);
+    if (other.layer() == game::Layer::Player) PickUp(0.5f);
 }
 
 void MoneyProp::PickUp(float effectHeight) {

@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
@@ -108,7 +108,7 @@ void MoveController::FireBullet(GunType type, engine::Transform& point, const gl
     MapManager* map = MapManager::instance;
     engine::GameObject* bullet = map ? map->GetBullet(type, point.position(), euler) : nullptr;
     if (!bullet) return;
-    bullet->SetLayer(engine::Layer::PlayerBullet);
+    bullet->SetLayer(game::Layer::PlayerBullet);
     PaintBulletForSide(*bullet, BulletMaster::Player);
     Rename(*bullet, name);
     if (auto* rigid = bullet->GetComponent<engine::RigidBody>())
@@ -186,7 +186,7 @@ void MoveController::GunShoot(const glm::vec3& targ) {
             engine::GameObject* grenade =
                 map ? map->GetBullet(type, point0->transform().position(), point0->transform().eulerAngles()) : nullptr;
             if (grenade) {
-                grenade->SetLayer(engine::Layer::PlayerGrenade);
+                grenade->SetLayer(game::Layer::PlayerGrenade);
                 Rename(*grenade, "GrenadeDefault");
                 const glm::vec3 w = targ - self;
                 const glm::vec3 launch(w.x, 2.5f, w.z);

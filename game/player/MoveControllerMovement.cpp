@@ -5,7 +5,7 @@
 #include "engine/core/Contact.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
@@ -33,7 +33,7 @@ bool MoveController::Probe(const glm::vec3& axis) {
     const glm::vec3 from = ray ? ray->transform().position() : transform().position();
     hitInfo = {};
     return physics->Linecast(from, from + axis * rayDistance, hitInfo,
-                             engine::LayerBit(engine::Layer::Wall) | engine::LayerBit(engine::Layer::AirWall));
+                             engine::LayerBit(game::Layer::Wall) | engine::LayerBit(game::Layer::AirWall));
 }
 
 bool MoveController::PayForward() { return Probe({0, 0, 1}); }
@@ -48,11 +48,11 @@ bool MoveController::PayRight() { return Probe({1, 0, 0}); }
 // reports too: a wall or ramp destroyed under him (a mini level torn down) still counts down.
 void MoveController::OnContactBegin(const engine::Contact& contact) {
     const int layer = contact.otherLayer;
-    if (layer == engine::Layer::Wall || layer == engine::Layer::AirWall) {
+    if (layer == game::Layer::Wall || layer == game::Layer::AirWall) {
         collisionPoint = contact.point - transform().position();
         WallCollision += 1;
         isCollidion = true;
-    } else if (layer == engine::Layer::Slope) {
+    } else if (layer == game::Layer::Slope) {
         moveSpeed = 130;
         SlocpCollision += 1;
     }
@@ -60,14 +60,14 @@ void MoveController::OnContactBegin(const engine::Contact& contact) {
 
 void MoveController::OnContactEnd(const engine::Contact& contact) {
     const int layer = contact.otherLayer;
-    if (layer == engine::Layer::Wall || layer == engine::Layer::AirWall) {
+    if (layer == game::Layer::Wall || layer == game::Layer::AirWall) {
         WallCollision -= 1;
         if (WallCollision <= 0) {
             WallCollision = 0;
             isCollidion = false;
         }
         if (engine::GameObject* ray = ray_.get()) ray->transform().SetLocalEulerAngles(glm::vec3(0));
-    } else if (layer == engine::Layer::Slope) {
+    } else if (layer == game::Layer::Slope) {
         SlocpCollision -= 1;
         if (SlocpCollision <= 0) {
             SlocpCollision = 0;

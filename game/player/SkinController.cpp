@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "game/core/GameData.h"
+#include "game/core/GameLook.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void SkinController::SetFlash(engine::GameObject* model, float value) {
     if (!model) return;
     materialScratch_.clear();
     model->GetComponentsInChildren(materialScratch_, true);
-    for (engine::Material* m : materialScratch_) m->SetFloat("_GitHitSW", value);
+    for (engine::Material* m : materialScratch_) m->SetFloat(kHitFlashProperty, value);
 }
 
 }  // namespace game

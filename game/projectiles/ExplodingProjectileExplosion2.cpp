@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/effects/EffectRecycler.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
@@ -102,7 +102,7 @@ void ExplodingProjectileExplosion2::PlaceRing(engine::GameObject& scope) {
     query.gravity = body->useGravity() ? physics->gravity() : glm::vec3(0);
     // What stops it, less the characters: they move before it lands.
     query.solidMask = engine::LayerCollisionMask(gameObject().layer()) &
-                      ~(engine::LayerBit(engine::Layer::Player) | engine::LayerBit(engine::Layer::Enemy));
+                      ~(engine::LayerBit(game::Layer::Player) | engine::LayerBit(game::Layer::Enemy));
     query.self = &gameObject();
     glm::vec3 floor;
     if (!PredictGrenadeStrike(*physics, query, floor)) {
@@ -172,7 +172,7 @@ void ExplodingProjectileExplosion2::OnContactBegin(const engine::Contact& contac
     if (other && other->CompareTag("FX")) return;
     TakeParts();
     engine::RigidBody* body = thisRigidbody.get();
-    if (other && (other->layer() == engine::Layer::Ground || other->layer() == engine::Layer::Slope)) {
+    if (other && (other->layer() == game::Layer::Ground || other->layer() == game::Layer::Slope)) {
         flyTime /= 2.0f;
         if (body) body->SetVelocity({flyTime.x, body->velocity().y, flyTime.z});
         ++collisionNum;

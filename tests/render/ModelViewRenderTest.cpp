@@ -17,7 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/Image.h"
@@ -80,7 +80,7 @@ protected:
     // in front of the post's middle, listed first so that only the depth test keeps it in front.
     GameObject& BuildFigure() {
         GameObject& figure = world->CreateObject("Figure");
-        figure.SetLayer(engine::Layer::UI);
+        figure.SetLayer(game::Layer::UI);
         figure.transform().SetPosition(kFigureAt);
         Part(figure, "Front", {0, 1, 0.6f}, {0.3f, 0.3f, 0.3f}, {0, 0.9f, 0});
         Part(figure, "Post", {0, 1, 0}, {0.6f, 2, 0.6f}, {0.9f, 0, 0});
@@ -186,7 +186,7 @@ TEST_F(ModelViewScene, NothingOfTheModelShowsWhileItsScreenIsHiddenNorToTheMainC
     EXPECT_EQ(Count(Reddish, {0, 0}, size), 0);
     EXPECT_EQ(Count(Greenish, {0, 0}, size), 0);
     // The same figure off the UI layer is in plain sight: the camera does look at it.
-    view->model->SetLayer(engine::Layer::Default);
+    view->model->SetLayer(game::Layer::Default);
     Frame(1.0f / 60.0f);
     EXPECT_GT(Count(Reddish, {0, 0}, size), 8000);
 }

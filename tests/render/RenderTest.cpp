@@ -8,7 +8,7 @@
 
 #include "OffscreenGl.h"
 
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "level/MainSceneFixture.h"
@@ -58,7 +58,7 @@ TEST_F(RenderTest, DrawsTheFirstRoomWithItsFloorAtTheCentre) {
     }
     EXPECT_GT(colours.size(), 8u) << "the picture is (almost) one flat colour";
 
-    const glm::vec3 floor = engine::Renderer::Shade(engine::Renderer::LayerColor(engine::Layer::Ground, true), {0, 1, 0});
+    const glm::vec3 floor = engine::Renderer::Shade(engine::Renderer::LayerColor(game::Layer::Ground, true), {0, 1, 0});
     const glm::ivec3 expected = glm::ivec3(glm::round(floor * 255.0f));
     const glm::ivec3 centre = PixelAt(size.x / 2, size.y / 2);
     EXPECT_LE(glm::abs(centre - expected).x, 2) << centre.x << "," << centre.y << "," << centre.z;

@@ -25,10 +25,11 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "game/core/Layers.h"
 
 namespace {
 
-namespace Layer = engine::Layer;
+namespace Layer = game::Layer;
 
 class SceneRenderTest : public ::testing::Test {
 protected:

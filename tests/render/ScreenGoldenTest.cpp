@@ -11,7 +11,7 @@
 
 #include "GoldenImage.h"
 #include "OffscreenGl.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/Canvas.h"
@@ -95,7 +95,7 @@ TEST_F(ScreenGolden, AnEnemyGrenadeInFlightShowsItsLandingRingOnTheFloor) {
         game::MapManager::instance->GetBullet(game::GunType::EnemyGrenadeDefault, from, glm::vec3(0));
     ASSERT_NE(grenade, nullptr);
     grenade->SetName("EnemyGrenadeDefault");
-    grenade->SetLayer(engine::Layer::EnemyGrenade);
+    grenade->SetLayer(game::Layer::EnemyGrenade);
     const glm::vec3 h = target - from;
     const glm::vec3 velocity(h.x, 2.5f, h.z);
     auto* body = grenade->GetComponent<engine::RigidBody>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/level/map/CellRects.h"
+#include "game/core/Layers.h"
 
 namespace game {
 
@@ -78,7 +79,7 @@ MapBox RampBox(const LevelMap& map, const MapRamp& ramp, int index) {
             break;
     }
     box.name = "Ramp_" + std::to_string(index);
-    box.layer = engine::Layer::Slope;
+    box.layer = game::Layer::Slope;
     box.position = glm::vec3(f.x, h * 0.5f, f.z) - normal * (RampThickness * 0.5f);
     box.size = alongZ ? glm::vec3(across, RampThickness, slopeLength) : glm::vec3(slopeLength, RampThickness, across);
     box.cells = ramp.cells;
@@ -109,33 +110,33 @@ LevelGeometry BuildLevelGeometry(const LevelMap& map) {
         },
         true);
     for (const CellRect& r : ground)
-        g.floors.push_back(Upright(map, r, "Floor_" + std::to_string(++floors), engine::Layer::Ground, -FloorThickness, 0.0f));
+        g.floors.push_back(Upright(map, r, "Floor_" + std::to_string(++floors), game::Layer::Ground, -FloorThickness, 0.0f));
     // A platform is a solid block from the floor up to its height.
     const auto raised = SplitIntoRects(
         map.columns, map.rows, [&](int c, int r) { return map.At(c, r).raised ? CellUse::Need : CellUse::Skip; }, false);
     for (const CellRect& r : raised)
-        g.floors.push_back(Upright(map, r, "Platform_" + std::to_string(++platforms), engine::Layer::Ground, 0.0f, map.platformHeight));
+        g.floors.push_back(Upright(map, r, "Platform_" + std::to_string(++platforms), game::Layer::Ground, 0.0f, map.platformHeight));
 
     int index = 0;
     for (const MapRamp& ramp : map.ramps) g.ramps.push_back(RampBox(map, ramp, ++index));
 
     const float wallTop = WallTop(map);
     int walls = 0, airWalls = 0, crates = 0, lowWalls = 0;
-    AddRuns(map, g.walls, "Wall_", engine::Layer::Wall, wallTop, [](const MapCell& c) { return c.kind == CellKind::Wall; }, walls);
-    AddRuns(map, g.airWalls, "AirWall_", engine::Layer::AirWall, wallTop,
+    AddRuns(map, g.walls, "Wall_", game::Layer::Wall, wallTop, [](const MapCell& c) { return c.kind == CellKind::Wall; }, walls);
+    AddRuns(map, g.airWalls, "AirWall_", game::Layer::AirWall, wallTop,
             [](const MapCell& c) { return c.kind == CellKind::AirWall; }, airWalls);
     // Cover is split by height too, so one run never spans floor and platform.
     for (bool up : {false, true}) {
-        AddRuns(map, g.cover, "Crate_", engine::Layer::Cover, CrateHeight,
+        AddRuns(map, g.cover, "Crate_", game::Layer::Cover, CrateHeight,
                 [up](const MapCell& c) { return c.kind == CellKind::Crate && c.raised == up; }, crates);
-        AddRuns(map, g.cover, "LowWall_", engine::Layer::Cover, LowWallHeight,
+        AddRuns(map, g.cover, "LowWall_", game::Layer::Cover, LowWallHeight,
                 [up](const MapCell& c) { return c.kind == CellKind::LowWall && c.raised == up; }, lowWalls);
     }
 
     index = 0;
     for (const CellRect& r : map.noiseZones) {
         const float level = map.LevelOf(map.At(r.column0, r.row0));
-        MapBox box = Upright(map, r, "NoiseZone_" + std::to_string(++index), engine::Layer::Default, level, level + NoiseZoneHeight);
+        MapBox box = Upright(map, r, "NoiseZone_" + std::to_string(++index), game::Layer::Default, level, level + NoiseZoneHeight);
         // The zone's own position is on the floor: that is where enemies are sent to look.
         box.center = {0.0f, box.position.y - level, 0.0f};
         box.position.y = level;

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "game/level/map/LevelMap.h"
 
 namespace game {
@@ -19,7 +19,7 @@ constexpr float NoiseZoneHeight = 2.0f;
 
 struct MapBox {
     std::string name;  // "Floor_1", "Platform_1", "Ramp_1", "Wall_1", "Crate_1", "LowWall_1", ...
-    int layer = engine::Layer::Default;
+    int layer = game::Layer::Default;
     glm::vec3 position{0.0f};  // of the object
     glm::vec3 rotation{0.0f};  // Euler degrees (ramps are tilted)
     glm::vec3 center{0.0f};    // of the box, from the object

@@ -20,7 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -69,7 +69,7 @@ TEST_F(PreviewModel, HoldsEachBodyThenEachHeadOfTheSoldierWithTheWornOnesShownOu
     GameObject* preview = world->Find("UIShowModel");
     ASSERT_NE(preview, nullptr) << "the main scene has no UIShowModel";
     EXPECT_EQ(preview->parent(), nullptr) << "a root of its own, outside the level";
-    EXPECT_EQ(preview->layer(), engine::Layer::UI) << "on the layer the main camera leaves out";
+    EXPECT_EQ(preview->layer(), game::Layer::UI) << "on the layer the main camera leaves out";
     EXPECT_EQ(PhysicsComponents(*preview), 0);
     ASSERT_EQ(preview->childCount(), 41u);
 

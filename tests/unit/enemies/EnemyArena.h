@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameManager.h"
@@ -44,7 +44,7 @@ protected:
         Frames(1);
         arena = &world->CreateObject("Arena");
         engine::GameObject& floor = world->CreateObject("Floor", arena);
-        floor.SetLayer(engine::Layer::Ground);
+        floor.SetLayer(game::Layer::Ground);
         floor.transform().SetPosition({0, -0.5f, 0});
         floor.AddComponent<engine::BoxCollider>().size = {80, 1, 80};
         gm().gameState = game::GameState::Start;
@@ -78,7 +78,7 @@ protected:
 
     engine::GameObject& Wall(const glm::vec3& centre, const glm::vec3& size) {
         engine::GameObject& wall = world->CreateObject("Wall", arena);
-        wall.SetLayer(engine::Layer::Wall);
+        wall.SetLayer(game::Layer::Wall);
         wall.transform().SetPosition(centre);
         wall.AddComponent<engine::BoxCollider>().size = size;
         return wall;
@@ -95,7 +95,7 @@ protected:
         engine::GameObject* b = game::MapManager::instance->GetBullet(game::GunType::AssaultRifleDefault, from, {});
         EXPECT_TRUE(b);
         b->SetName("AssaultRifleDefault");
-        b->SetLayer(engine::Layer::PlayerBullet);
+        b->SetLayer(game::Layer::PlayerBullet);
         b->GetComponent<engine::RigidBody>()->SetVelocity(velocity);
         b->GetComponent<game::ExplodingProjectile>()->Init(atk, game::BulletMaster::Player);
         return *b;
@@ -107,7 +107,7 @@ protected:
             game::MapManager::instance->GetBullet(game::GunType::GrenadeDefault, floorPoint + glm::vec3(0, 1, 0), {});
         EXPECT_TRUE(g);
         g->SetName("GrenadeDefault");
-        g->SetLayer(engine::Layer::PlayerGrenade);
+        g->SetLayer(game::Layer::PlayerGrenade);
         const glm::vec3 down(0, -5, 0);
         g->GetComponent<engine::RigidBody>()->SetVelocity(down);
         auto* grenade = g->GetComponent<game::ExplodingProjectileExplosion2>();

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "unit/enemies/EnemyArena.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(EnemyCombat, ARemoteEnemyFiresInsideSixTenthsOfItsRangeAndRunsOutsideIt) 
     engine::GameObject* parent = game::MapManager::instance->bulletParent.get();
     engine::GameObject* bullet = parent->Find("AssaultRifleDefault");
     ASSERT_NE(bullet, nullptr);
-    EXPECT_EQ(bullet->layer(), engine::Layer::EnemyBullet);
+    EXPECT_EQ(bullet->layer(), game::Layer::EnemyBullet);
     const glm::vec4 slug = bullet->Find("Sphere_Slug")->GetComponent<engine::Material>()->color;
     EXPECT_GT(slug.r - slug.g, 0.5f) << "the enemies' shots are hot pink-red, from the same pool as the player's";
     const float speed = glm::length(bullet->GetComponent<engine::RigidBody>()->velocity());

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameWorld.h"
 #include "game/enemies/Enemy.h"
@@ -62,7 +62,7 @@ TEST(LevelMapContent, EveryMapLoadsIntoATemplateThatMatchesIt) {
         const GameObject* floors = t.Find("Floors");
         ASSERT_NE(floors, nullptr);
         ASSERT_GT(floors->childCount(), 0u);
-        EXPECT_EQ(floors->child(0)->layer(), engine::Layer::Ground);
+        EXPECT_EQ(floors->child(0)->layer(), game::Layer::Ground);
         EXPECT_NE(floors->child(0)->GetComponent<engine::BoxCollider>(), nullptr);
 
         const GameObject* enemies = t.Find("EnemyParent");
@@ -71,7 +71,7 @@ TEST(LevelMapContent, EveryMapLoadsIntoATemplateThatMatchesIt) {
         for (size_t i = 0; i < enemies->childCount(); ++i) {
             const GameObject& object = *enemies->child(i);
             const game::MapEnemy& listed = map->enemies[i];
-            EXPECT_EQ(object.layer(), engine::Layer::Enemy) << object.name();
+            EXPECT_EQ(object.layer(), game::Layer::Enemy) << object.name();
             const auto* body = object.GetComponent<engine::RigidBody>();
             ASSERT_NE(body, nullptr) << object.name();
             EXPECT_TRUE(body->freezeRotation());

@@ -6,7 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
@@ -94,7 +94,7 @@ TEST_F(Transition, TheSoldierStandingOnARampOfTheOldMiniLevelRunsAtFlatSpeedAfte
     game::GameManager& gm = *game::GameManager::instance;
     auto* move = gm.Player->GetComponent<game::MoveController>();
     engine::GameObject& ramp = world->CreateObject("Ramp", game::MapManager::instance->levelModel.get());
-    ramp.SetLayer(engine::Layer::Slope);
+    ramp.SetLayer(game::Layer::Slope);
     ramp.transform().SetPosition({100, -0.05f, 100});
     ramp.AddComponent<engine::BoxCollider>().size = {3, 0.2f, 3};
     gm.Player->transform().SetPosition({100, 0, 100});
@@ -114,7 +114,7 @@ TEST_F(Transition, ABulletInFlightIsSweptBackIntoItsPool) {
     game::MapManager& map = *game::MapManager::instance;
     engine::GameObject* bullet = map.GetBullet(game::GunType::AssaultRifleDefault, {0, 30, 0}, {0, 0, 0});
     bullet->SetName("AssaultRifleDefault");
-    bullet->SetLayer(engine::Layer::PlayerBullet);
+    bullet->SetLayer(game::Layer::PlayerBullet);
     bullet->GetComponent<engine::RigidBody>()->SetVelocity({0, 35, 0});
     Frames(6);
     ASSERT_TRUE(bullet->activeSelf()) << "still in flight";

@@ -4,6 +4,7 @@
 
 #include "engine/core/TemplateLoader.h"
 #include "unit/physics/PhysicsScene.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(BodyMotion, VelocitySetAndForceAddedInOneFrameGiveBoth) {
 }
 
 TEST_F(BodyMotion, GravityFollowsTheWorldAndStaysOffWhereTurnedOff) {
-    GameObject& falling = Ball("Falling", {-2, 5, 0}, 0.25f, engine::Layer::Player, true);
+    GameObject& falling = Ball("Falling", {-2, 5, 0}, 0.25f, game::Layer::Player, true);
     GameObject& floating = Ball("Floating", {0, 5, 0});
     GameObject& pooled = Ball("Pooled", {2, 5, 0});
     EXPECT_EQ(physics.gravity(), glm::vec3(0, -9.81f, 0));
@@ -93,10 +94,10 @@ TEST_F(BodyMotion, DragSlowsLikeOneOverOnePlusDragTimesStep) {
 // A box dropped half over an edge tips over, unless its rotation is frozen.
 TEST_F(BodyMotion, FrozenRotationNeverTurns) {
     physics.SetGravity({0, -25, 0});
-    Box("Ledge", {0, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
+    Box("Ledge", {0, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
     for (bool frozen : {false, true}) {
         GameObject& box = world.CreateObject(frozen ? "Frozen" : "Free");
-        box.SetLayer(engine::Layer::Player);
+        box.SetLayer(game::Layer::Player);
         box.transform().SetPosition({1.2f, 0.6f, frozen ? 0.5f : -0.5f});
         box.AddComponent<engine::BoxCollider>().size = {1, 1, 0.8f};
         RigidBody& body = box.AddComponent<RigidBody>();
@@ -148,10 +149,10 @@ TEST_F(BodyMotion, AHiddenBodyKeepsNothing) {
 }
 
 TEST_F(BodyMotion, KinematicBodyFollowsItsTransformAndPushes) {
-    GameObject& pusher = Box("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, engine::Layer::Enemy);
+    GameObject& pusher = Box("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, game::Layer::Enemy);
     RigidBody& kinematic = pusher.AddComponent<RigidBody>();
     kinematic.SetKinematic(true);
-    GameObject& ball = Ball("Ball", {0, 0.5f, 0}, 0.25f, engine::Layer::Enemy);
+    GameObject& ball = Ball("Ball", {0, 0.5f, 0}, 0.25f, game::Layer::Enemy);
     Box("Wall", {0, 0.5f, 3}, {4, 4, 0.2f});
     Log(pusher);
     for (int i = 0; i < 25; ++i) {

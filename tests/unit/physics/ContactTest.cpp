@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "unit/physics/PhysicsScene.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     // A crate of 1 x 0.5 x 1 under gravity, logging its contacts.
     GameObject& Crate(const glm::vec3& position) {
         GameObject& crate = world.CreateObject("Crate");
-        crate.SetLayer(engine::Layer::Player);
+        crate.SetLayer(game::Layer::Player);
         crate.transform().SetPosition(position);
         crate.AddComponent<engine::BoxCollider>().size = {1, 0.5f, 1};
         crate.AddComponent<RigidBody>().SetFreezeRotation(true);
@@ -41,7 +42,7 @@ TEST_P(FastBodies, AreStoppedByAThinWallAndReportOneBegin) {
     GameObject& wall = Box("Wall", {5, 0, 0}, {0.2f, 4, 4});
     Log(wall);
     GameObject& bullet = world.CreateObject("Bullet");
-    bullet.SetLayer(engine::Layer::PlayerBullet);
+    bullet.SetLayer(game::Layer::PlayerBullet);
     // Placed so that, step by step, it would be just short of the wall and then past it.
     bullet.transform().SetPosition({0.5f, 0, 0});
     if (std::string(c.shape) == "sphere") {
@@ -77,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FastBodies,
                          });
 
 TEST_F(Contacts, TouchingTwoFloorsAndLeavingOneLeavesOne) {
-    GameObject& left = Box("Left", {-1, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
-    GameObject& right = Box("Right", {1, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
+    GameObject& left = Box("Left", {-1, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
+    GameObject& right = Box("Right", {1, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
     Log(left);
     Log(right);
     GameObject& crate = Crate({0, 0.3f, 0});
@@ -95,8 +96,8 @@ TEST_F(Contacts, TouchingTwoFloorsAndLeavingOneLeavesOne) {
 }
 
 TEST_F(Contacts, EndsComeInTheOrderThePairsBegan) {
-    Box("Left", {-1, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
-    Box("Right", {1, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
+    Box("Left", {-1, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
+    Box("Right", {1, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
     GameObject& crate = Crate({0, 10, 0});
     auto place = [&](float x, float y) {
         crate.transform().SetPosition({x, y, 0});
@@ -117,15 +118,15 @@ TEST_F(Contacts, EndsComeInTheOrderThePairsBegan) {
 TEST_F(Contacts, EachSideHearsTheOtherAndANormalPointingAtItself) {
     GameObject& ground = Ground();
     Log(ground);
-    GameObject& ball = Ball("Ball", {-3, 0.3f, 0}, 0.25f, engine::Layer::Player, true);
+    GameObject& ball = Ball("Ball", {-3, 0.3f, 0}, 0.25f, game::Layer::Player, true);
     // A body whose collider sits on a child: the child and the body both hear, and the other
     // side is told of the body.
     GameObject& crate = world.CreateObject("Crate");
-    crate.SetLayer(engine::Layer::Player);
+    crate.SetLayer(game::Layer::Player);
     crate.transform().SetPosition({3, 1, 0});
     crate.AddComponent<RigidBody>().SetFreezeRotation(true);
     Log(crate);
-    GameObject& part = Box("Part", {3, 0.5f, 0}, {1, 0.5f, 1}, engine::Layer::Player, &crate);
+    GameObject& part = Box("Part", {3, 0.5f, 0}, {1, 0.5f, 1}, game::Layer::Player, &crate);
     Log(part);
     Step(15);
 
@@ -147,7 +148,7 @@ TEST_F(Contacts, AColliderTakenOutEndsItsContactsOnTheRemainingSide) {
         SCOPED_TRACE(how);
         GameObject& lid = Box("Lid", {0, -0.5f, 0}, {4, 1, 4});
         Log(lid);
-        GameObject& ball = Ball("Ball", {0, 0.3f, 0}, 0.25f, engine::Layer::Player, true);
+        GameObject& ball = Ball("Ball", {0, 0.3f, 0}, 0.25f, game::Layer::Player, true);
         Step(10);
         ASSERT_EQ(Log(ball).touching, 1);
         const std::string what = how;
@@ -163,8 +164,8 @@ TEST_F(Contacts, AColliderTakenOutEndsItsContactsOnTheRemainingSide) {
         EXPECT_EQ(Log(ball).touching, 0);
         // Even with the lid gone, the end says what was left: a character counting walls
         // and ramps by layer must be able to count this one down.
-        EXPECT_EQ(Log(ball).events.front().layer, engine::Layer::Wall);
-        EXPECT_EQ(Log(ball).events.back().layer, engine::Layer::Wall);
+        EXPECT_EQ(Log(ball).events.front().layer, game::Layer::Wall);
+        EXPECT_EQ(Log(ball).events.back().layer, game::Layer::Wall);
         if (what != "destroy") {
             EXPECT_EQ(Log(lid).Kinds(), (Kinds{"begin:Ball"})) << "the side taken out hears nothing";
         }
@@ -203,7 +204,7 @@ TEST_P(LayerPairs, CollideOnlyWhereTheMatrixSays) {
     }
 }
 
-using namespace engine::Layer;
+using namespace game::Layer;
 INSTANTIATE_TEST_SUITE_P(Matrix, LayerPairs,
                          ::testing::Values(LayerCase{PlayerBullet, Enemy, true}, LayerCase{PlayerBullet, Player, false},
                                            LayerCase{PlayerBullet, AirWall, false}, LayerCase{Player, AirWall, true},
@@ -213,10 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Matrix, LayerPairs,
 
 // A bullet is shown from its pool on the default layer, then given its side's layer.
 TEST_F(Contacts, ALayerSetAfterShowingTakesEffect) {
-    Box("Wall", {2, 0, 0}, {1, 4, 4}, engine::Layer::Wall);
-    GameObject& bullet = Ball("Bullet", {0, 0, 0}, 0.1f, engine::Layer::Default);
+    Box("Wall", {2, 0, 0}, {1, 4, 4}, game::Layer::Wall);
+    GameObject& bullet = Ball("Bullet", {0, 0, 0}, 0.1f, game::Layer::Default);
     Step();
-    bullet.SetLayer(engine::Layer::EnemyBullet);
+    bullet.SetLayer(game::Layer::EnemyBullet);
     Body(bullet).SetVelocity({5, 0, 0});
     Step(40);
     EXPECT_LT(bullet.transform().position().x, 1.5f);
@@ -231,13 +232,13 @@ class Pooling : public Contacts, public ::testing::WithParamInterface<bool> {};
 // gun reuses a bullet. Either way its old life hears nothing more.
 TEST_P(Pooling, AHandlerThatPoolsItsObjectGetsNoneOfItsRemainingEvents) {
     const bool retake = GetParam();
-    GameObject& left = Box("Left", {-1, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
-    GameObject& right = Box("Right", {1, -0.5f, 0}, {2, 1, 2}, engine::Layer::Ground);
+    GameObject& left = Box("Left", {-1, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
+    GameObject& right = Box("Right", {1, -0.5f, 0}, {2, 1, 2}, game::Layer::Ground);
     Log(left);
     Log(right);
     // The body first, so that hiding it ends its collider's pairs before the collider goes.
     GameObject& crate = world.CreateObject("Crate");
-    crate.SetLayer(engine::Layer::Player);
+    crate.SetLayer(game::Layer::Player);
     crate.transform().SetPosition({0, 0.25f, 0});
     crate.AddComponent<RigidBody>().SetFreezeRotation(true);
     crate.AddComponent<engine::BoxCollider>().size = {1, 0.5f, 1};

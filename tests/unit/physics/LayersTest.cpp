@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 
 namespace {
 
 using namespace engine;
+namespace Layer = game::Layer;
 
 TEST(Layers, NamesAndNumbersRoundTrip) {
     const std::pair<const char*, int> named[] = {

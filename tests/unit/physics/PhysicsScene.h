@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -73,7 +73,7 @@ protected:
     }
 
     engine::GameObject& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                            int layer = engine::Layer::Wall, engine::GameObject* parent = nullptr) {
+                            int layer = game::Layer::Wall, engine::GameObject* parent = nullptr) {
         engine::GameObject& o = world.CreateObject(name, parent);
         o.SetLayer(layer);
         o.transform().SetPosition(position);
@@ -81,11 +81,11 @@ protected:
         return o;
     }
     engine::GameObject& Ground(const std::string& name = "Ground") {
-        return Box(name, {0, -0.5f, 0}, {40, 1, 40}, engine::Layer::Ground);
+        return Box(name, {0, -0.5f, 0}, {40, 1, 40}, game::Layer::Ground);
     }
     // A body with a sphere, gravity off unless asked, logging its contacts.
     engine::GameObject& Ball(const std::string& name, const glm::vec3& position, float radius = 0.25f,
-                             int layer = engine::Layer::Player, bool gravity = false) {
+                             int layer = game::Layer::Player, bool gravity = false) {
         engine::GameObject& o = world.CreateObject(name);
         o.SetLayer(layer);
         o.transform().SetPosition(position);

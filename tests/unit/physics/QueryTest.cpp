@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "unit/physics/PhysicsScene.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using engine::GameObject;
 using engine::LayerBit;
 using engine::RaycastHit;
 using physics_test::PhysicsTest;
-namespace Layer = engine::Layer;
+namespace Layer = game::Layer;
 
 // Along +x from the origin: the caster around the origin, a trigger, an enemy, a wall.
 class Queries : public PhysicsTest {

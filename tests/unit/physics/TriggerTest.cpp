@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "unit/physics/PhysicsScene.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class Triggers : public PhysicsTest {
 protected:
     // A noise zone: a static trigger on the default layer.
     GameObject& Zone(const glm::vec3& position) {
-        GameObject& zone = Box("Zone", position, {2, 2, 2}, engine::Layer::Default);
+        GameObject& zone = Box("Zone", position, {2, 2, 2}, game::Layer::Default);
         zone.GetComponent<engine::BoxCollider>()->isTrigger = true;
         Log(zone);
         return zone;
@@ -30,7 +31,7 @@ class Entrants : public Triggers, public ::testing::WithParamInterface<bool> {};
 TEST_P(Entrants, EnterAStaticTriggerOncePerEntry) {
     const bool kinematic = GetParam();
     GameObject& zone = Zone({0, 0, 0});
-    GameObject& walker = Ball("Walker", {-4, 0, 0}, 0.4f, kinematic ? engine::Layer::Enemy : engine::Layer::Player);
+    GameObject& walker = Ball("Walker", {-4, 0, 0}, 0.4f, kinematic ? game::Layer::Enemy : game::Layer::Player);
     RigidBody& body = Body(walker);
     body.SetKinematic(kinematic);
     auto walk = [&](float speed, int steps) {
@@ -56,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(DynamicAndKinematic, Entrants, ::testing::Values(false,
 
 TEST_F(Triggers, OnlyLayersThatCollideEnter) {
     GameObject& zone = Zone({0, 0, 0});
-    GameObject& bullet = Ball("Bullet", {-1.5f, 0, 0}, 0.1f, engine::Layer::PlayerBullet);
-    GameObject& effect = Ball("Effect", {1.5f, 0, 0}, 0.3f, engine::Layer::Player);
+    GameObject& bullet = Ball("Bullet", {-1.5f, 0, 0}, 0.1f, game::Layer::PlayerBullet);
+    GameObject& effect = Ball("Effect", {1.5f, 0, 0}, 0.3f, game::Layer::Player);
     effect.SetTag("FX");
     Body(bullet).SetVelocity({5, 0, 0});
     Body(effect).SetVelocity({-5, 0, 0});
@@ -72,7 +73,7 @@ TEST_F(Triggers, OnlyLayersThatCollideEnter) {
 TEST_F(Triggers, ATriggerOnABodyEntersStaticGeometryAndNotItsOwnBody) {
     GameObject& wall = Box("Wall", {2, 0, 0}, {0.5f, 4, 4});
     Log(wall);
-    GameObject& coin = Ball("Coin", {0, 0, 0}, 0.2f, engine::Layer::Pickup);
+    GameObject& coin = Ball("Coin", {0, 0, 0}, 0.2f, game::Layer::Pickup);
     auto& pull = coin.AddComponent<engine::SphereCollider>();
     pull.radius = 0.6f;
     pull.SetTrigger(true);
@@ -101,7 +102,7 @@ TEST_F(Triggers, SwitchingAColliderToATriggerAndBack) {
     Ground();
     GameObject& lid = Box("Lid", {0, 1.5f, 0}, {4, 1, 4});
     Log(lid);
-    GameObject& ball = Ball("Ball", {0, 2.25f, 0}, 0.25f, engine::Layer::Player, true);
+    GameObject& ball = Ball("Ball", {0, 2.25f, 0}, 0.25f, game::Layer::Player, true);
     Step(5);
     ASSERT_EQ(Log(ball).Kinds(), (Kinds{"begin:Lid"}));
 

@@ -9,6 +9,7 @@
 #include "game/projectiles/ExplodingProjectile.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
 #include "unit/player/SoldierArena.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(SoldierFiring, RiflesAlternateFirePointsAcrossShotsAndTheSniperUsesTheFir
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->atk, move->gunAtk + move->headAtk);
     EXPECT_EQ(bullet->bulletType, game::BulletMaster::Player);
-    EXPECT_EQ(first[0]->layer(), engine::Layer::PlayerBullet);
+    EXPECT_EQ(first[0]->layer(), game::Layer::PlayerBullet);
     const float speed = glm::length(first[0]->GetComponent<engine::RigidBody>()->velocity());
     EXPECT_GE(speed, 33.6f);
     EXPECT_LE(speed, 37.2f);
@@ -147,7 +148,7 @@ TEST_F(SoldierFiring, AGrenadeIsLobbedWithTheWholeOffsetPerSecond) {
     move->GunShoot({4, 0, 9});
     std::vector<engine::GameObject*> grenades = Fired("GrenadeDefault");
     ASSERT_EQ(grenades.size(), 1u);
-    EXPECT_EQ(grenades[0]->layer(), engine::Layer::PlayerGrenade);
+    EXPECT_EQ(grenades[0]->layer(), game::Layer::PlayerGrenade);
     auto* g = grenades[0]->GetComponent<game::ExplodingProjectileExplosion2>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->flyTime, glm::vec3(3, 2.5f, 8));

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "unit/player/SoldierArena.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ TEST_F(SoldierMovement, WallRules) {
 TEST_F(SoldierMovement, WallsAndSlopesAreCountedUntilTheLastOneIsLeft) {
     player->transform().SetPosition({0, 0, 0});
     engine::GameObject* left = AddWall({-0.5f, 1, 0}, {0.3f, 2, 3});
-    engine::GameObject* right = AddWall({0.5f, 1, 0}, {0.3f, 2, 3}, engine::Layer::AirWall);
-    engine::GameObject* slope = AddWall({0, -0.05f, 0}, {3, 0.2f, 3}, engine::Layer::Slope);
+    engine::GameObject* right = AddWall({0.5f, 1, 0}, {0.3f, 2, 3}, game::Layer::AirWall);
+    engine::GameObject* slope = AddWall({0, -0.05f, 0}, {3, 0.2f, 3}, game::Layer::Slope);
     Steps(2);
     EXPECT_EQ(move->WallCollision, 2);
     EXPECT_TRUE(move->isCollidion);
@@ -141,10 +142,10 @@ TEST_F(SoldierMovement, WallsAndSlopesAreCountedUntilTheLastOneIsLeft) {
 // A mini level torn down under the soldier's feet destroys the wall or ramp he touches: he
 // still hears the contact end, so he neither stays in wall mode nor keeps the ramp's speed.
 TEST_F(SoldierMovement, AWallOrSlopeDestroyedWhileTouchedEndsItsContact) {
-    for (int layer : {engine::Layer::Wall, engine::Layer::AirWall, engine::Layer::Slope}) {
+    for (int layer : {game::Layer::Wall, game::Layer::AirWall, game::Layer::Slope}) {
         SCOPED_TRACE(engine::LayerName(layer));
         player->transform().SetPosition({0, 0, 0});
-        engine::GameObject* touched = layer == engine::Layer::Slope ? AddWall({0, -0.05f, 0}, {3, 0.2f, 3}, layer)
+        engine::GameObject* touched = layer == game::Layer::Slope ? AddWall({0, -0.05f, 0}, {3, 0.2f, 3}, layer)
                                                                      : AddWall({-0.5f, 1, 0}, {0.3f, 2, 3}, layer);
         Steps(2);
         ASSERT_EQ(move->WallCollision + move->SlocpCollision, 1);

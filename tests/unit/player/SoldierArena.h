@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Layers.h"
+#include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
@@ -65,7 +65,7 @@ protected:
         return enemy->GetComponent<game::Enemy>()->aimTag->activeSelf();
     }
 
-    engine::GameObject* AddWall(const glm::vec3& center, const glm::vec3& size, int layer = engine::Layer::Wall) {
+    engine::GameObject* AddWall(const glm::vec3& center, const glm::vec3& size, int layer = game::Layer::Wall) {
         engine::GameObject& wall = world->CreateObject("TestWall");
         wall.SetLayer(layer);
         wall.transform().SetPosition(center);

@@ -14,6 +14,7 @@
 #include "game/projectiles/BulletLook.h"
 #include "game/projectiles/SelfDrivenBullet.h"
 #include "unit/projectiles/ProjectileRange.h"
+#include "game/core/Layers.h"
 
 namespace projectile_test {
 namespace {
@@ -189,7 +190,7 @@ TEST_F(Bullets, ASelfDrivenBulletHoldsItsSpeedThenStopsAndReturnsAtItsFirstConta
 TEST_F(Bullets, ABulletFromTheSharedPoolIsPaintedForWhoeverFiresIt) {
     // The enemies' rifles and the soldier's draw from one pool: the same object must not keep
     // the last side's colour.
-    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", engine::Layer::EnemyBullet,
+    GameObject& bullet = Fire(GunType::AssaultRifleDefault, "AssaultRifleDefault", game::Layer::EnemyBullet,
                               {0, 1, 0}, {0, 0, 20}, 5, BulletMaster::Enemy);
     GameObject* slug = bullet.Find("Sphere_Slug");
     auto* trail = bullet.GetComponentInChildren<engine::ParticleSystem>(true);

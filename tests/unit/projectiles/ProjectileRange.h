@@ -17,10 +17,11 @@
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
 #include "game/projectiles/HitDelivery.h"
 #include "unit/level/MainSceneFixture.h"
+#include "game/core/Layers.h"
 
 namespace projectile_test {
 
-namespace Layer = engine::Layer;
+namespace Layer = game::Layer;
 using engine::GameObject;
 using game::BulletMaster;
 using game::GunType;
