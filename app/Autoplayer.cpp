@@ -67,6 +67,7 @@ const std::vector<std::string> kScreenButtons = {
 Autoplayer::Autoplayer(engine::World& world)
     : world_(world),
       finger_(world),
+      adverts_(world, finger_),
       skins_(world, finger_),
       guns_(world, finger_),
       screens_(world, finger_, kScreenButtons),
@@ -298,6 +299,11 @@ Autoplayer::Intent Autoplayer::Decide(glm::vec3& direction) {
 }
 
 void Autoplayer::BeforeFrame() {
+    // A stand-in advert over the game: it is watched, and nothing else is done.
+    if (adverts_.BeforeFrame()) {
+        pressed_ = false;
+        return;
+    }
     // Mid tap or drag on a screen, or a screen shown that wants the finger.
     if (finger_.busy()) {
         finger_.Continue();

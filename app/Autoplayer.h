@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/AdWatcher.h"
 #include "app/AutoplayerSight.h"
 #include "app/Finger.h"
 #include "app/GunShopper.h"
@@ -52,6 +53,7 @@ private:
 
     engine::World& world_;
     Finger finger_;  // on the screens between levels
+    AdWatcher adverts_;
     SkinShopper skins_;
     GunShopper guns_;
     ScreenButtons screens_;

@@ -40,6 +40,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
            "--font", [&o](const std::string& value) { SplitFont(value, o); },
            "Font of every text, PATH[:FACE] (default: the system's CJK font)")
         ->type_name("PATH[:FACE]");
+    cli.add_option("--host", o.host,
+                   "Host platform: none (default; no adverts, rewards at once) or sim (the stand-in host)")
+        ->check(CLI::IsMember({"none", "sim"}));
+    cli.add_option("--host-fill", o.hostFill,
+                   "With --host sim: the chance (0..1, default 1) that a video or interstitial is ready")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--analytics", o.analyticsPath,
+                   "With --host sim: the JSON-lines file analytics go to (default: analytics.jsonl beside the save)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

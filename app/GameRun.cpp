@@ -9,6 +9,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/RunReport.h"
+#include "app/host/AnalyticsLog.h"
+#include "app/host/SimHost.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -100,6 +102,18 @@ int RunGame(const RunOptions& options) {
                 return 1;
             }
             renderer = std::move(*made);
+        }
+
+        // The host is in place before the facade is first made (the loading screen's report).
+        std::unique_ptr<SimHost> host;
+        if (options.host == "sim") {
+            SimHost::Settings hostSettings;
+            hostSettings.fill = options.hostFill;
+            hostSettings.seed = options.seed;
+            hostSettings.analyticsPath = options.analyticsPath.empty() ? DefaultAnalyticsPath(options.savePath)
+                                                                      : std::filesystem::path(options.analyticsPath);
+            host = std::make_unique<SimHost>(world, hostSettings);
+            world.SetHost(host.get());
         }
 
         if (engine::Status loaded = world.LoadScene("Loading"); !loaded) {

@@ -20,6 +20,11 @@ struct RunOptions {
     long atFrame = 1;
     std::string fontPath;        // empty: the system's CJK font
     int fontFace = 0;            // the face inside a font collection
+    // The host platform on the desktop: "none" (no adverts, every reward at once) or "sim"
+    // (the stand-in host: visible stand-in adverts, analytics to a file, a login).
+    std::string host = "none";
+    double hostFill = 1.0;       // the stand-in's chance that a video or interstitial is ready
+    std::string analyticsPath;   // empty: analytics.jsonl in the save's folder
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

@@ -1,0 +1,86 @@
+// The desktop stand-in host's views as a player sees them, compared with golden pictures: its
+// banner strip under the start screen, and a rewarded video's panel mid-countdown over it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "OffscreenGl.h"
+#include "app/host/SimHost.h"
+#include "engine/render/PngWriter.h"
+#include "engine/ui/Canvas.h"
+#include "game/sdk/AppConfig.h"
+#include "game/sdk/QuillSdk.h"
+#include "game/ui/UIManager.h"
+#include "level/MainSceneFixture.h"
+
+namespace {
+
+class SimHostGolden : public testing_support::MainSceneFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(render_test::OpenWindow(window));
+        MainSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
+        const glm::ivec2 size = window->drawableSize();
+        ui = game::UIManager::instance;
+        ASSERT_NE(ui, nullptr);
+        ui->gameObject().GetComponent<engine::Canvas>()->SetScreenSize(float(size.x), float(size.y));
+        // The start screen again, now that the host is there: it asks for the banner.
+        ui->HideStartView();
+        ui->OpenStartView();
+    }
+    void BeforeFirstFrame() override {
+        savedSdkOn_ = game::AppConfig::SDK_ON;
+        game::AppConfig::SDK_ON = true;
+        host = std::make_unique<app::SimHost>(*world, app::SimHost::Settings{1.0, 1, "/dev/null"});
+        world->SetHost(host.get());
+        game::QuillSdk::Instance().BuildOroSdkInstance(game::QuillSdk::ORO_SDK_CLASS_NAME);
+    }
+    void TearDown() override {
+        renderer.reset();
+        host.reset();
+        MainSceneFixture::TearDown();
+        game::QuillSdk::SetInstanceNull();
+        game::AppConfig::SDK_ON = savedSdkOn_;
+        window.reset();
+    }
+    void PrepareSave(engine::KeyValueStore& save) override {
+        save.SetInt("NewGame", 1);
+        save.SetInt("LevelNum", 2);
+        save.SetInt("Money", 1520);
+        save.SetInt("Diamond", 12);
+    }
+    std::string Shoot(const std::string& name, int frames) {
+        Frames(frames);
+        std::vector<uint8_t> pixels;
+        renderer->ReadPixels(pixels);
+        const glm::ivec2 size = renderer->viewport();
+        const std::string path = std::string(STILLFIRE_RENDER_TEST_OUT) + "/" + name + ".shot.png";
+        EXPECT_TRUE(engine::WritePng(path, size.x, size.y, pixels).ok()) << path;
+        return path;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<app::SimHost> host;
+    game::UIManager* ui = nullptr;
+    bool savedSdkOn_ = false;
+};
+
+TEST_F(SimHostGolden, TheBannerUnderTheStartScreen) {
+    EXPECT_TRUE(host->bannerShown());
+    EXPECT_TRUE(golden::MatchesGolden("sim_banner", Shoot("sim_banner", 60)));
+}
+
+TEST_F(SimHostGolden, AVideoMidCountdownOverTheStartScreen) {
+    Frames(60);
+    host->ShowVideo([] {});
+    ASSERT_TRUE(host->showingAdvert());
+    EXPECT_TRUE(golden::MatchesGolden("sim_video_countdown", Shoot("sim_video_countdown", 120)));
+}
+
+}  // namespace
