@@ -20,7 +20,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameData.h"
-#include "game/core/GameWorld.h"
+#include "game/core/GameSession.h"
 #include "game/ui/GameUIManager.h"
 
 namespace app {
@@ -88,11 +88,9 @@ int RunGame(const RunOptions& options) {
     stats.seed = options.seed;
     int exitCode = 0;
     {
-        engine::World world(settings);
-        game::GameWorld modules(world);
-        world.SetStore(store->get());
+        game::GameSession session(settings, store->get());
+        engine::World& world = session.world();
         if (audio) world.SetAudio(audio->get());
-        game::GameData::ResetInstance();
 
         std::unique_ptr<engine::Renderer> renderer;
         if (window) {
@@ -167,7 +165,6 @@ int RunGame(const RunOptions& options) {
             exitCode = 1;
         (*store)->Checkpoint();
         renderer.reset();
-        game::GameData::ResetInstance();
     }
     return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameWorld.h"
 
 namespace bench {
@@ -12,25 +13,17 @@ namespace bench {
 struct MainScene {
     MainScene() {
         store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        settings.generatedRoot = STILLFIRE_GENERATED_DIR;  // sprites and sounds the build made
-        world = std::make_unique<engine::World>(settings);
-        modules = std::make_unique<game::GameWorld>(*world);
-        world->SetStore(store.get());
-        game::GameData::ResetInstance();
+        session = std::make_unique<game::GameSession>(game::GameSession::ContentSettings(), store.get());
+        world = &session->world();
+        modules = &session->modules();
         ok = world->LoadScene("Main").ok();
         if (ok) world->Frame(1.0f / 60);
         ok = ok && !world->quitRequested();
     }
-    ~MainScene() {
-        modules.reset();
-        world.reset();
-        game::GameData::ResetInstance();
-    }
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::GameWorld> modules;
+    std::unique_ptr<engine::KeyValueStore> store;  // made first, so it outlives the session
+    std::unique_ptr<game::GameSession> session;
+    engine::World* world = nullptr;
+    game::GameWorld* modules = nullptr;
     bool ok = false;
 };
 

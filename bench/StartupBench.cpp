@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
-#include "game/core/GameWorld.h"
+#include "game/core/GameSession.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -37,15 +37,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             state.SkipWithError(window.error().c_str());
             return;
         }
-        auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
         {
-            engine::World world(settings);
-            game::GameWorld modules(world);
-            world.SetStore(store.get());
-            game::GameData::ResetInstance();
+            game::GameSession session(game::GameSession::ContentSettings());
+            engine::World& world = session.world();
             auto renderer = engine::Renderer::Create(world, (*window)->isGles());
             if (!renderer) {
                 state.SkipWithError(renderer.error().c_str());
@@ -67,8 +61,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             state.PauseTiming();  // tearing down is not part of starting
             renderer->reset();
         }
-        game::GameData::ResetInstance();
-        store.reset();
         window->reset();
         state.ResumeTiming();
     }

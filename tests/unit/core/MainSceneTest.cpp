@@ -7,7 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameWorld.h"
+#include "game/core/GameSession.h"
 #include "game/level/MapManager.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/ui/UIManager.h"
@@ -17,14 +17,9 @@ namespace {
 TEST(MainScene, LoadsWithEveryManagerInPlaceTwiceInOneProcess) {
     for (int round = 0; round < 2; ++round) {
         auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
         {
-            engine::World world(settings);
-            game::GameWorld modules(world);
-            world.SetStore(store.get());
-            game::GameData::ResetInstance();
+            game::GameSession session(game::GameSession::ContentSettings(), store.get());
+            engine::World& world = session.world();
             engine::Status loaded = world.LoadScene("Main");
             ASSERT_TRUE(loaded.ok()) << loaded.error();
             world.Frame(1.0f / 60);
@@ -45,7 +40,6 @@ TEST(MainScene, LoadsWithEveryManagerInPlaceTwiceInOneProcess) {
         EXPECT_EQ(game::GameManager::instance, nullptr) << "managers let go when their world ends";
         EXPECT_EQ(game::SoundManager::instance, nullptr);
         EXPECT_FALSE(game::QuillSdk::HasInstance());
-        game::GameData::ResetInstance();
     }
 }
 

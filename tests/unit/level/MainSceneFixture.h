@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameData.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameWorld.h"
 
 namespace testing_support {
@@ -17,13 +18,9 @@ protected:
     void SetUp() override {
         store = std::move(engine::KeyValueStore::Open(":memory:")).value();
         PrepareSave(*store);
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
-        world = std::make_unique<engine::World>(settings);
-        modules = std::make_unique<game::GameWorld>(*world);
-        world->SetStore(store.get());
-        game::GameData::ResetInstance();
+        session = std::make_unique<game::GameSession>(game::GameSession::ContentSettings(), store.get());
+        world = &session->world();
+        modules = &session->modules();
         engine::Status loaded = world->LoadScene("Main");
         ASSERT_TRUE(loaded.ok()) << loaded.error();
         BeforeFirstFrame();
@@ -31,9 +28,9 @@ protected:
         ASSERT_FALSE(world->quitRequested()) << world->quitMessage();
     }
     void TearDown() override {
-        modules.reset();
-        world.reset();
-        game::GameData::ResetInstance();
+        modules = nullptr;
+        world = nullptr;
+        session.reset();
     }
     // Saved progress to start from (a test overrides it to start elsewhere than the guide level).
     virtual void PrepareSave(engine::KeyValueStore&) {}
@@ -55,8 +52,9 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
     std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::GameWorld> modules;
+    std::unique_ptr<game::GameSession> session;
+    engine::World* world = nullptr;
+    game::GameWorld* modules = nullptr;
 };
 
 }  // namespace testing_support
