@@ -1,7 +1,7 @@
 // The character controller's set-up, the joystick and the physics step. Its other parts:
-// movement and the wall slide (MoveControllerMovement.cpp), the camera
-// (MoveControllerCamera.cpp), targeting (MoveControllerTargeting.cpp), firing and the guns
-// (MoveControllerFiring.cpp), hit points, death and revival (MoveControllerHealth.cpp).
+// movement and the wall slide (MoveControllerMovement.cpp), targeting (MoveControllerTargeting.cpp), firing and the guns
+// (MoveControllerFiring.cpp), hit points, death and revival (MoveControllerHealth.cpp). The
+// camera follows him by a component of its own on the camera (CameraFollow).
 #include "game/player/MoveController.h"
 
 #include <string>
@@ -136,7 +136,7 @@ void MoveController::SetMouseUpMeg() {
 
 void MoveController::OnStep() {
     const float t = world().time().deltaTime;
-    StepCamera(t);
+    TurnSignsToCamera();
     GameManager& manager = GameManager::GetInstance();
     if (manager.gameState != GameState::Start && manager.gameState != GameState::Ready) return;
     if (manager.gameState == GameState::Start) {
@@ -163,6 +163,19 @@ void MoveController::OnStep() {
     }
     if (move) StepMove(t);
     else StepFire();
+}
+
+// The hit-point bar and the empty-magazine sign over his head face the camera.
+void MoveController::TurnSignsToCamera() {
+    engine::GameObject* cam = camera.get();
+    if (!cam) return;
+    const glm::vec3 camPos = cam->transform().position();
+    if (engine::GameObject* bar = HpBg.get()) bar->transform().LookAt(camPos);
+    if (engine::GameObject* sign = NoAmmun.get()) {
+        sign->transform().LookAt(camPos);
+        const glm::vec3 e = sign->transform().eulerAngles();
+        sign->transform().SetEulerAngles({-e.x, e.y + 180, e.z});
+    }
 }
 
 }  // namespace game

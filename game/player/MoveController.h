@@ -1,7 +1,7 @@
 #pragma once
-// The character controller: moves the soldier under the joystick, keeps the camera behind it,
-// picks its target and fires when the joystick is let go, and keeps its hit points, death and
-// revival. One physics step (OnStep) calls all of it in a fixed order. The parts live in
+// The character controller: moves the soldier under the joystick (the camera follows him by
+// its own CameraFollow), picks its target and fires when the joystick is let go, and keeps its
+// hit points, death and revival. One physics step (OnStep) calls all of it in a fixed order. The parts live in
 // MoveController*.cpp, one file each.
 #include <vector>
 
@@ -114,7 +114,7 @@ protected:
 
 private:
     engine::Sequence DeathTime();
-    void StepCamera(float t);
+    void TurnSignsToCamera();
     void StepMove(float t);
     void StepFire();
     void StartReload();

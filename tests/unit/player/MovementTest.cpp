@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "unit/player/SoldierArena.h"
 #include "game/core/Layers.h"
+#include "game/player/CameraFollow.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ TEST_F(SoldierMovement, AWallOrSlopeDestroyedWhileTouchedEndsItsContact) {
 TEST_F(SoldierMovement, TheCameraKeepsInsideTheRoomAndEasesToTheTargetMidpoint) {
     engine::GameObject& cam = world->CreateObject("Main Camera");
     cam.SetTag("MainCamera");
+    cam.AddComponent<game::CameraFollow>().target = player;
     move->camera = &cam;
     const float up = 20 * std::sin(glm::radians(35.0f)), back = 20 * std::cos(glm::radians(35.0f));
 

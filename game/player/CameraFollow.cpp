@@ -1,10 +1,13 @@
-// The camera behind the character, and the bar and sign over its head turned to it.
+#include "game/player/CameraFollow.h"
+
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/core/GameManager.h"
 #include "game/player/MoveController.h"
 #include "game/player/MoveControllerParts.h"
 
@@ -13,6 +16,9 @@ namespace game {
 using namespace move_parts;
 
 namespace {
+[[maybe_unused]] const bool registered =
+    engine::RegisterComponent<CameraFollow>("CameraFollow").Field("target", &CameraFollow::target);
+
 // Spherical interpolation of two vectors: the direction turns, the length eases.
 glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     t = Clamp01(t);
@@ -36,30 +42,30 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
 }
 }  // namespace
 
-void MoveController::StepCamera(float t) {
-    engine::GameObject* cam = camera.get();
-    if (!cam) return;
-    engine::Transform& camT = cam->transform();
-    const glm::vec3 camPos = camT.position();
-    if (engine::GameObject* bar = HpBg.get()) bar->transform().LookAt(camPos);
-    if (engine::GameObject* sign = NoAmmun.get()) {
-        sign->transform().LookAt(camPos);
-        const glm::vec3 e = sign->transform().eulerAngles();
-        sign->transform().SetEulerAngles({-e.x, e.y + 180, e.z});
-    }
-    camDist = Lerp(camDist, cameraDistance * ((transform().localScale().x - 1) * 0.75f + 1), t);
-    const glm::vec3 self = transform().position();
-    glm::vec3 focus = self;
+MoveController* CameraFollow::Soldier() const {
+    if (engine::GameObject* o = target.get()) return o->GetComponent<MoveController>();
+    return GameManager::PlayerController();
+}
+
+void CameraFollow::OnStep() {
+    MoveController* soldier = Soldier();
+    if (!soldier) return;
+    const float t = world().time().deltaTime;
+    engine::Transform& camT = transform();
+    const engine::Transform& self = soldier->transform();
+    soldier->camDist = Lerp(soldier->camDist, soldier->cameraDistance * ((self.localScale().x - 1) * 0.75f + 1), t);
+    const glm::vec3 at = self.position();
+    glm::vec3 focus = at;
     float speed = 5;
-    if (engine::GameObject* target = aim.get(); target && !move) {
-        focus = self + (target->transform().position() - self) / 2.0f;
+    if (engine::GameObject* aim = soldier->aim.get(); aim && !soldier->move) {
+        focus = at + (aim->transform().position() - at) / 2.0f;
         speed = 1;
     }
     focus.x = glm::clamp(focus.x, -10.0f, 10.0f);
     if (focus.z <= 0) focus.z = 0;
     focus.y = 4;
-    camT.SetPosition(Lerp(camPos, focus - camT.forward() * camDist, speed * t));
-    camT.SetEulerAngles(Slerp(camT.eulerAngles(), setCameraAngle, speed * t));
+    camT.SetPosition(Lerp(camT.position(), focus - camT.forward() * soldier->camDist, speed * t));
+    camT.SetEulerAngles(Slerp(camT.eulerAngles(), soldier->setCameraAngle, speed * t));
 }
 
 }  // namespace game
