@@ -73,6 +73,7 @@ void JNICALL Start(JNIEnv* env, jclass, jobject host) {
     game::QuillSdk& sdk = game::QuillSdk::Instance();
     if (!sdk.oroSdk()) {
         game::QuillSdk::SetInstanceNull();
+        fresh->world->SetHost(nullptr);
         return ThrowJava(env, "the facade built no host adapter: " + sdk.adapterError());
     }
     session = fresh.release();

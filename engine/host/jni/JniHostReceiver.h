@@ -9,6 +9,8 @@
 // Calls may come from any thread: a thread the virtual machine does not know is attached for
 // the call. A Java exception thrown by the host is cleared and printed on stderr with the
 // method's name, and the call answers false (or -1).
+//
+// The receiver posts to its world's queue: let it go before the world.
 #include <jni.h>
 
 #include <array>

@@ -1,6 +1,5 @@
 #include "engine/host/jni/JniStrings.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace engine::jni {
