@@ -14,12 +14,12 @@ namespace {
 
 using Method = JniHostReceiver::Method;
 
-struct MethodSpec {
+struct JavaMethod {
     const char* name;
     const char* signature;
 };
 
-constexpr std::array<MethodSpec, static_cast<size_t>(Method::Count)> kMethods{{
+constexpr std::array<JavaMethod, static_cast<size_t>(Method::Count)> kMethods{{
     {"setReceiver", "(J)V"},
     {"showBanner", "(Ljava/lang/String;)V"},
     {"hideBanner", "()V"},
@@ -38,7 +38,7 @@ constexpr std::array<MethodSpec, static_cast<size_t>(Method::Count)> kMethods{{
     {"callActivityInt", "(Ljava/lang/String;)I"},
 }};
 
-const MethodSpec& Spec(Method method) { return kMethods[static_cast<size_t>(method)]; }
+const JavaMethod& Java(Method method) { return kMethods[static_cast<size_t>(method)]; }
 
 // The live receivers by handle. A host may answer late (a video closed as the game shuts
 // down): an answer for a handle no longer here is dropped instead of reaching freed memory.
@@ -128,7 +128,7 @@ void JniHostReceiver::CallSetReceiver(int64_t handle) {
     JNIEnv* env = jni::ThreadEnv(vm_);
     if (!env) return;
     env->CallVoidMethod(host_, methods_[static_cast<size_t>(Method::SetReceiver)], static_cast<jlong>(handle));
-    ClearException(env, Spec(Method::SetReceiver).name);
+    ClearException(env, Java(Method::SetReceiver).name);
 }
 
 void JniHostReceiver::CallVoid(Method method, const std::string* text) {
@@ -138,11 +138,11 @@ void JniHostReceiver::CallVoid(Method method, const std::string* text) {
     if (text) {
         jstring argument = jni::ToJava(env, *text);
         if (argument) env->CallVoidMethod(host_, id, argument);
-        ClearException(env, Spec(method).name);
+        ClearException(env, Java(method).name);
         if (argument) env->DeleteLocalRef(argument);
     } else {
         env->CallVoidMethod(host_, id);
-        ClearException(env, Spec(method).name);
+        ClearException(env, Java(method).name);
     }
 }
 
@@ -150,7 +150,7 @@ bool JniHostReceiver::CallBool(Method method) {
     JNIEnv* env = jni::ThreadEnv(vm_);
     if (!env) return false;
     const jboolean answer = env->CallBooleanMethod(host_, methods_[static_cast<size_t>(method)]);
-    if (ClearException(env, Spec(method).name)) return false;
+    if (ClearException(env, Java(method).name)) return false;
     return answer == JNI_TRUE;
 }
 
@@ -174,11 +174,11 @@ int JniHostReceiver::CallActivityInt(std::string_view method) {
     if (!env) return -1;
     jstring name = jni::ToJava(env, std::string(method));
     if (!name) {
-        ClearException(env, Spec(Method::CallActivityInt).name);
+        ClearException(env, Java(Method::CallActivityInt).name);
         return -1;
     }
     const jint answer = env->CallIntMethod(host_, methods_[static_cast<size_t>(Method::CallActivityInt)], name);
-    const bool threw = ClearException(env, Spec(Method::CallActivityInt).name);
+    const bool threw = ClearException(env, Java(Method::CallActivityInt).name);
     env->DeleteLocalRef(name);
     return threw ? -1 : answer;
 }
