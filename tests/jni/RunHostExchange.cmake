@@ -1,6 +1,10 @@
 # Runs the Java side of the JNI test; it fails on its own checks (exit 1), and here when
 # stderr does not show the receiver's two quiet recoveries: a host method that threw, named,
 # and an answer for a receiver that was gone, dropped.
+if(PRELOAD)
+  set(ENV{LD_PRELOAD} "${PRELOAD}")
+  set(ENV{ASAN_OPTIONS} "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
+endif()
 execute_process(
   COMMAND "${JAVA}" -Xcheck:jni -Djava.library.path=${LIBRARY_DIR} -cp "${CLASSES}" stillfire.hosttest.HostExchangeTest
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
