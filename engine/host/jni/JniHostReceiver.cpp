@@ -42,9 +42,16 @@ const JavaMethod& Java(Method method) { return kMethods[static_cast<size_t>(meth
 
 // The live receivers by handle. A host may answer late (a video closed as the game shuts
 // down): an answer for a handle no longer here is dropped instead of reaching freed memory.
-std::mutex registryLock;
-std::unordered_map<int64_t, JniHostReceiver*> registry;
-std::atomic<int64_t> lastHandle{0};
+// Never destroyed, so that a receiver let go during the program's exit still finds it.
+struct Registry {
+    std::mutex lock;
+    std::unordered_map<int64_t, JniHostReceiver*> receivers;
+    std::atomic<int64_t> lastHandle{0};
+};
+Registry& Live() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
 
 // Clears a pending Java exception, printing it with the host method that threw it. True when
 // there was one.
@@ -92,11 +99,11 @@ Expected<std::unique_ptr<JniHostReceiver>> JniHostReceiver::Create(HostMessageQu
 
     jobject global = env->NewGlobalRef(host);
     if (!global) return Error{"host receiver: no global reference to the host object (out of memory)"};
-    std::unique_ptr<JniHostReceiver> receiver(new JniHostReceiver(messages, vm, global, ++lastHandle));
+    std::unique_ptr<JniHostReceiver> receiver(new JniHostReceiver(messages, vm, global, ++Live().lastHandle));
     receiver->methods_ = methods;
     {
-        std::lock_guard guard(registryLock);
-        registry[receiver->handle_] = receiver.get();
+        std::lock_guard guard(Live().lock);
+        Live().receivers[receiver->handle_] = receiver.get();
     }
     receiver->CallSetReceiver(receiver->handle_);
     return receiver;
@@ -109,17 +116,17 @@ JniHostReceiver::~JniHostReceiver() {
     {
         // Once out of the registry no answer can reach this receiver: one being delivered
         // holds the lock until it is posted.
-        std::lock_guard guard(registryLock);
-        registry.erase(handle_);
+        std::lock_guard guard(Live().lock);
+        Live().receivers.erase(handle_);
     }
     CallSetReceiver(0);
     if (JNIEnv* env = jni::ThreadEnv(vm_)) env->DeleteGlobalRef(host_);
 }
 
 bool JniHostReceiver::WithReceiver(int64_t handle, const std::function<void(JniHostReceiver&)>& use) {
-    std::lock_guard guard(registryLock);
-    const auto found = registry.find(handle);
-    if (found == registry.end()) return false;
+    std::lock_guard guard(Live().lock);
+    const auto found = Live().receivers.find(handle);
+    if (found == Live().receivers.end()) return false;
     use(*found->second);
     return true;
 }
