@@ -16,6 +16,8 @@ packages=(
   fonts-wqy-microhei fonts-noto-cjk
   # content generation: sounds, music, sprites
   sox fluidsynth fluid-soundfont-gm librsvg2-bin
+  # the game's JNI library and its test in a desktop virtual machine
+  openjdk-17-jdk-headless
   # tests, benchmarks and tools
   googletest libgtest-dev libbenchmark-dev sqlite3 clang-format
 )
