@@ -20,7 +20,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameWorld.h"
+#include "game/core/GameSession.h"
 #include "game/ui/LoadingUIManager.h"
 #include "game/ui/UIManager.h"
 
@@ -29,22 +29,16 @@ namespace {
 class LoadingScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-        engine::WorldSettings settings;
-        settings.contentRoot = STILLFIRE_CONTENT_DIR;
-        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
+        engine::WorldSettings settings = game::GameSession::ContentSettings();
         settings.realTime = true;  // as in a player's window: the load is spread over frames
-        world = std::make_unique<engine::World>(settings);
-        modules = std::make_unique<game::GameWorld>(*world);
-        world->SetStore(store.get());
-        game::GameData::ResetInstance();
+        session = std::make_unique<game::GameSession>(settings);
+        world = &session->world();
         engine::Status loaded = world->LoadScene("Loading");
         ASSERT_TRUE(loaded.ok()) << loaded.error();
     }
     void TearDown() override {
-        modules.reset();
-        world.reset();
-        game::GameData::ResetInstance();
+        world = nullptr;
+        session.reset();
     }
     game::LoadingUIManager* Screen() {
         engine::GameObject* ui = world->Find("LoadingUI");
@@ -52,9 +46,8 @@ protected:
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;
-    std::unique_ptr<engine::KeyValueStore> store;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::GameWorld> modules;
+    std::unique_ptr<game::GameSession> session;
+    engine::World* world = nullptr;
 };
 
 TEST_F(LoadingScreen, TheBarRisesFromATenthToFullThenTheMainSceneReplacesTheLoadingScene) {
@@ -145,14 +138,8 @@ TEST_F(LoadingScreen, AFailedPieceStopsTheLoadWhereItIsAndNamesTheScene) {
 // Headless runs, screenshots and tests step fixed frames: the load must not depend on how fast
 // the machine is, or the same seed would play a different game. It is done within one frame.
 TEST(LoadingScreenFixedSteps, TheWholeLoadHappensInOneFrameWhateverTheMachine) {
-    auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-    engine::WorldSettings settings;
-    settings.contentRoot = STILLFIRE_CONTENT_DIR;
-    settings.generatedRoot = STILLFIRE_GENERATED_DIR;
-    engine::World world(settings);
-    game::GameWorld modules(world);
-    world.SetStore(store.get());
-    game::GameData::ResetInstance();
+    game::GameSession session(game::GameSession::ContentSettings());
+    engine::World& world = session.world();
     ASSERT_TRUE(world.LoadScene("Loading").ok());
     int frames = 0;
     while (!game::UIManager::instance && frames < 10) {
@@ -161,7 +148,6 @@ TEST(LoadingScreenFixedSteps, TheWholeLoadHappensInOneFrameWhateverTheMachine) {
     }
     EXPECT_NE(game::UIManager::instance, nullptr);
     EXPECT_LE(frames, 3) << "the first frame loads everything, the next activates the main scene";
-    game::GameData::ResetInstance();
 }
 
 // A sound is not worth stopping the game for. A sound file that does not decode - one that no
@@ -182,17 +168,13 @@ TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto device = engine::AudioDevice::Open();
     ASSERT_TRUE(device.ok()) << device.error();
-    auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
     std::string err;
     {
-        engine::WorldSettings settings;
+        engine::WorldSettings settings = game::GameSession::ContentSettings();
         settings.contentRoot = content;
-        settings.generatedRoot = STILLFIRE_GENERATED_DIR;
-        engine::World world(settings);
-        game::GameWorld modules(world);
-        world.SetStore(store.get());
+        game::GameSession session(settings);
+        engine::World& world = session.world();
         world.SetAudio(device->get());
-        game::GameData::ResetInstance();
         ASSERT_TRUE(world.LoadScene("Loading").ok());
         ::testing::internal::CaptureStderr();
         for (int frame = 0; frame < 10 && !game::UIManager::instance; ++frame)
@@ -206,7 +188,6 @@ TEST(LoadingScreenSounds, ASoundThatDoesNotDecodeIsOneLineAndTheGameStarts) {
         EXPECT_FALSE(device->get()->LoadResourceClip(world.resources(), "audio/GetCoin.wav").ok());
         EXPECT_TRUE(
             device->get()->LoadResourceClip(world.resources(), "audio/PistolShoot.wav").ok());
-        game::GameData::ResetInstance();
     }
     std::vector<std::string> lines;
     std::istringstream in(err);

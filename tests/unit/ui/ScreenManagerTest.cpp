@@ -15,7 +15,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
-#include "game/core/GameWorld.h"
+#include "game/core/GameSession.h"
 #include "game/level/MapManager.h"
 #include "unit/ui/ScreenFixture.h"
 
@@ -107,14 +107,8 @@ TEST_F(ScreenManager, AnArrowTakesThePictureOfTheEnemysState) {
 // As the main scene loads nothing of the interface is shown yet: the manager opens the start
 // screen on its first frame, once every object of the scene, the character too, has been made.
 TEST(ScreenManagerStartUp, EveryScreenStartsHiddenAndTheManagerOpensTheStartScreen) {
-    auto store = std::move(engine::KeyValueStore::Open(":memory:")).value();
-    engine::WorldSettings settings;
-    settings.contentRoot = STILLFIRE_CONTENT_DIR;
-    settings.generatedRoot = STILLFIRE_GENERATED_DIR;
-    engine::World world(settings);
-    game::GameWorld modules(world);
-    world.SetStore(store.get());
-    game::GameData::ResetInstance();
+    game::GameSession session(game::GameSession::ContentSettings());
+    engine::World& world = session.world();
     ASSERT_TRUE(world.LoadScene("Main").ok());
     game::UIManager& ui = *game::UIManager::instance;
     const std::pair<const char*, engine::ObjectRef*> screens[] = {
@@ -136,7 +130,6 @@ TEST(ScreenManagerStartUp, EveryScreenStartsHiddenAndTheManagerOpensTheStartScre
     // The start screen's show-time work has run: the menu music plays and play is not running.
     EXPECT_EQ(game::GameManager::instance->gameState, game::GameState::Ready);
     EXPECT_EQ(game::SoundManager::instance->audioSource->playCount(), 1);
-    game::GameData::ResetInstance();
 }
 
 // The cover sweeps in, rebuilds at its midpoint by the way the player came, and leaves.
