@@ -16,8 +16,6 @@ namespace {
 // Channels 0 .. kStreamVoices-1 are stream voices, the rest one-shot voices.
 constexpr int kStreamGroup = 1;
 constexpr int kOneShotGroup = 2;
-// 1024 frames is 23 ms: short enough that a shot sounds with the muzzle flash.
-constexpr int kBufferFrames = 1024;
 
 bool deviceOpen = false;
 
@@ -52,7 +50,22 @@ Expected<std::unique_ptr<AudioDevice>> AudioDevice::Open() {
     return std::unique_ptr<AudioDevice>(new AudioDevice());
 }
 
+void AudioDevice::SetMixTap(MixTap tap) {
+    // The mixer's own lock keeps the audio thread out while the tap changes.
+    Mix_SetPostMix(nullptr, nullptr);
+    mixTap_ = std::move(tap);
+    if (mixTap_) Mix_SetPostMix(&AudioDevice::RunMixTap, this);
+}
+
+void AudioDevice::RunMixTap(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<AudioDevice*>(self);
+    if (device->mixTap_)
+        device->mixTap_(reinterpret_cast<const int16_t*>(stream),
+                        bytes / static_cast<int>(sizeof(int16_t) * kOutputChannels));
+}
+
 AudioDevice::~AudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     clipsByResource_.clear();
     clipsByFile_.clear();  // chunks are freed while the mixer is still open

@@ -9,7 +9,9 @@
 // cut a shot that happened to reuse its channel. One-shot voices carry overlapping effects;
 // there are enough of them for a burst of mini-gun fire, and when all are busy the oldest
 // one gives way.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ public:
     static constexpr int kOutputChannels = 2;
     static constexpr int kStreamVoices = 8;
     static constexpr int kOneShotVoices = 32;
+    // Frames the mixer makes at a time: 1024 is 23 ms, short enough that a shot sounds with
+    // the muzzle flash.
+    static constexpr int kBufferFrames = 1024;
 
     static Expected<std::unique_ptr<AudioDevice>> Open();
     ~AudioDevice();
@@ -59,7 +64,15 @@ public:
     void StopVoice(int voice);
     bool IsVoicePlaying(int voice) const;
 
+    // Hears the mix as the card gets it: called on the audio thread after each buffer is mixed,
+    // with its interleaved 16-bit stereo frames. A sound played from inside the tap starts at
+    // the head of the next buffer, so a tap that plays by buffer count places sounds exactly
+    // (the audio test records and schedules with it). An empty tap removes it.
+    using MixTap = std::function<void(const int16_t* frames, int frameCount)>;
+    void SetMixTap(MixTap tap);
+
 private:
+    static void RunMixTap(void* self, uint8_t* stream, int bytes);
     AudioDevice() = default;
 
     struct PathHash {
@@ -77,6 +90,7 @@ private:
     std::filesystem::path resourceContentRoot_;
     std::filesystem::path resourceGeneratedRoot_;
     std::vector<bool> streamVoiceLent_ = std::vector<bool>(kStreamVoices, false);
+    MixTap mixTap_;
 };
 
 }  // namespace engine

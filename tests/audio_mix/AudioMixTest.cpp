@@ -1,20 +1,24 @@
-// What the player hears: a sequence of sound kinds played through the sound manager on a
-// real audio device, recorded by SDL's disk driver, then looked for in the recording.
+// What the player hears: a sequence of sound kinds played through the sound manager on the
+// audio device, the mix recorded as the card gets it, and each kind looked for in it.
 //
-// The mixer adds each clip into its output sample for sample (at full volume, exactly), so a
-// played clip shows in the recording as a stretch that correlates almost perfectly with the
-// clip's own waveform. Each kind is found by its onset near the time it was played and
-// confirmed by normalised cross-correlation with its clip; another clip does not match
-// there, and the stretches where nothing should sound are digital silence.
+// The recording and the sequence are both kept by the mixer's own clock: the device's mix tap
+// hears every buffer, and the sequence's steps are taken from inside the tap at chosen buffer
+// counts, so each sound starts exactly at the head of the next buffer. Nothing depends on how
+// fast the machine is or on the wall clock: every position below is an exact frame.
+//
+// The mixer adds each clip into its output sample for sample, so a played clip shows in the
+// recording as a stretch that correlates almost perfectly with the clip's own waveform at its
+// exact frame; another clip does not match there, and the stretches where nothing should sound
+// are digital silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -32,7 +36,7 @@ using game::SoundType;
 
 namespace {
 
-constexpr double kRate = engine::AudioDevice::kSampleRate;
+constexpr long kBuffer = engine::AudioDevice::kBufferFrames;
 constexpr int kBurst = 12;  // more one-shots at once than a mixer's default 8 channels
 constexpr float kBurstVolume = 1.0f / 16;
 
@@ -40,7 +44,7 @@ using Wave = std::vector<float>;  // one channel, full scale = 1
 
 struct Played {
     std::string clip;
-    double at = 0;  // seconds after the first sound, by the wall clock
+    long at = 0;  // the frame of the recording it starts at
 };
 
 struct Session {
@@ -48,9 +52,9 @@ struct Session {
     Wave recording;
     std::map<std::string, Wave> clips;
     std::vector<Played> played;  // in the order played
-    double silencedAt = 0;       // a kind played with the switch off
-    double musicStoppedAt = 0;
-    double burstAt = 0;
+    long silencedAt = 0;         // a kind played with the switch off
+    long musicStoppedAt = 0;
+    long burstAt = 0;
 };
 
 Wave LeftChannel(const int16_t* frames, size_t count) {
@@ -65,18 +69,19 @@ Session Failed(std::string error) {
     return s;
 }
 
+// One step of the sequence: what is done after buffer `afterBuffer` of the recording is mixed,
+// so that what it plays starts at the head of the next one.
+struct Step {
+    long afterBuffer;
+    std::function<void(long startFrame)> run;
+};
+
 // Plays the sequence and records it. Runs once for all the checks below.
 Session Record() {
     Session s;
-    // The disk driver writes the mix as raw 16-bit stereo to SDL_DISKAUDIOFILE.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", STILLFIRE_MIX_FILE, 0);
-    const std::string file = std::getenv("SDL_DISKAUDIOFILE");
-
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto device = engine::AudioDevice::Open();
     if (!device) return Failed(device.error());
-    if ((*device)->driverName() != "disk")
-        return Failed("audio driver is " + (*device)->driverName() + ", not disk");
     {
         engine::World world{engine::WorldSettings{STILLFIRE_CONTENT_DIR, STILLFIRE_GENERATED_DIR}};
         world.SetAudio(device->get());
@@ -91,65 +96,73 @@ Session Record() {
             s.clips[*clip] = LeftChannel((*c)->samples().data(), (*c)->frameCount());
         }
 
-        using Clock = std::chrono::steady_clock;
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(200));  // silence before the first sound
-        const Clock::time_point t0 = Clock::now();
-        auto now = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
-        auto waitUntil = [&](double seconds) {
-            std::this_thread::sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds)));
-        };
+        // Buffers of 1024 frames, 23 ms each: a step at buffer b starts its sound at frame
+        // (b + 1) x 1024. Eight buffers of silence come first.
         auto play = [&](SoundType kind, const std::string& clip) {
-            sound.PlaySound(kind, 1.0f);
-            s.played.push_back({clip, now()});
+            return [&s, &sound, kind, clip](long at) {
+                sound.PlaySound(kind, 1.0f);
+                s.played.push_back({clip, at});
+            };
         };
+        const std::vector<Step> steps = {
+            {8, play(SoundType::PistolShoot, sound.PistolShoot)},
+            {27, play(SoundType::GetCoin, sound.getCoin)},
+            {58, play(SoundType::GrenadeShoot, sound.GrenadeShoot)},
+            {75,
+             [&](long at) {
+                 sound.SetMusic();  // off
+                 s.silencedAt = at;
+                 sound.PlaySound(SoundType::SniperShoot, 1.0f);
+             }},
+            {98,
+             [&](long at) {
+                 sound.SetMusic();  // on again: the menu music from its beginning
+                 s.played.push_back({sound.startMusic, at});
+             }},
+            {124,
+             [&](long at) {
+                 sound.StopMusic();
+                 s.musicStoppedAt = at;
+             }},
+            {146,
+             [&](long at) {
+                 for (int i = 0; i < kBurst; ++i) sound.PlaySound(SoundType::PistolShoot, kBurstVolume);
+                 s.burstAt = at;
+             }},
+        };
+        constexpr long kLastBuffer = 170;
 
-        play(SoundType::PistolShoot, sound.PistolShoot);
-        waitUntil(0.45);
-        play(SoundType::GetCoin, sound.getCoin);
-        waitUntil(1.15);
-        play(SoundType::GrenadeShoot, sound.GrenadeShoot);
-        waitUntil(1.55);
-        sound.SetMusic();  // off
-        s.silencedAt = now();
-        sound.PlaySound(SoundType::SniperShoot, 1.0f);
-        waitUntil(2.1);
-        sound.SetMusic();  // on again: the menu music from its beginning
-        s.played.push_back({sound.startMusic, now()});
-        waitUntil(2.7);
-        sound.StopMusic();
-        s.musicStoppedAt = now();
-        waitUntil(3.2);
-        for (int i = 0; i < kBurst; ++i) sound.PlaySound(SoundType::PistolShoot, kBurstVolume);
-        s.burstAt = now();
-        waitUntil(3.6);
+        // The tap runs on the audio thread; the sequence's steps run there too, between two
+        // buffers, while this thread only waits. Nothing else touches the world meanwhile.
+        std::vector<int16_t> mixed;
+        mixed.reserve(static_cast<size_t>((kLastBuffer + 2) * kBuffer * 2));
+        std::atomic<long> buffers{0};
+        size_t next = 0;
+        (*device)->SetMixTap([&](const int16_t* frames, int count) {
+            if (buffers.load() > kLastBuffer) return;
+            mixed.insert(mixed.end(), frames, frames + 2 * count);
+            const long done = buffers.load();
+            while (next < steps.size() && steps[next].afterBuffer == done) steps[next++].run((done + 1) * kBuffer);
+            buffers.store(done + 1);
+        });
+        // Only a ceiling for a machine where audio never runs: no check depends on it.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (buffers.load() <= kLastBuffer && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        (*device)->SetMixTap({});
+        if (buffers.load() <= kLastBuffer) return Failed("the mixer made only " + std::to_string(buffers.load()) + " buffers in 30 s");
+        s.recording = LeftChannel(mixed.data(), mixed.size() / 2);
+        // Every buffer came in whole.
+        if (s.recording.size() != static_cast<size_t>((kLastBuffer + 1) * kBuffer))
+            return Failed("the recording holds " + std::to_string(s.recording.size()) + " frames");
     }
-    device->reset();  // closes the driver, which finishes the file
-
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    std::vector<int16_t> frames(bytes.size() / sizeof(int16_t));
-    std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(int16_t));
-    s.recording = LeftChannel(frames.data(), frames.size() / 2);
-    if (s.recording.size() < static_cast<size_t>(3.5 * kRate))
-        return Failed("the recording holds only " + std::to_string(s.recording.size() / kRate) +
-                      " s");
+    device->reset();
     return s;
 }
 
 const Session& Recorded() {
     static const Session session = Record();
     return session;
-}
-
-constexpr float kOnsetLevel = 64 / 32768.0f;
-
-long FirstAbove(const Wave& w, long from, long to) {
-    for (long i = std::max(0L, from); i < std::min<long>(to, w.size()); ++i)
-        if (std::abs(w[i]) > kOnsetLevel) return i;
-    return -1;
 }
 
 // Normalised cross-correlation of the clip's first `length` frames with the recording at `at`.
@@ -165,32 +178,11 @@ double Ncc(const Wave& rec, long at, const Wave& clip, long length) {
     return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
 }
 
-struct Match {
-    long at = -1;
-    double ncc = 0;
-};
+constexpr long kMatchLength = 13230;  // 0.3 s of a clip
 
-// The clip near `expected` (a frame of the recording): its onset in a window around it, then
-// the best correlation within a few frames of where that onset puts the clip.
-Match Find(const Wave& rec, const Wave& clip, long expected) {
-    const long clipOnset = FirstAbove(clip, 0, clip.size());
-    const long recOnset =
-        FirstAbove(rec, expected - long(0.15 * kRate), expected + long(0.25 * kRate));
-    if (clipOnset < 0 || recOnset < 0) return {};
-    Match best;
-    const long length = long(0.3 * kRate);
-    for (long at = recOnset - clipOnset - 64; at <= recOnset - clipOnset + 64; ++at) {
-        double c = Ncc(rec, at, clip, length);
-        if (c > best.ncc) best = {at, c};
-    }
-    return best;
-}
-
-float PeakBetween(const Wave& w, double fromSeconds, double toSeconds) {
+float PeakBetween(const Wave& w, long from, long to) {
     float peak = 0;
-    for (long i = long(fromSeconds * kRate); i < std::min<long>(long(toSeconds * kRate), w.size());
-         ++i)
-        peak = std::max(peak, std::abs(w[i]));
+    for (long i = std::max(0L, from); i < std::min<long>(to, w.size()); ++i) peak = std::max(peak, std::abs(w[i]));
     return peak;
 }
 
@@ -198,87 +190,54 @@ class AudioMix : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(s.error.empty()) << s.error; }
     const Session& s = Recorded();
-
-    // Where the first sound landed in the recording: every other time is taken from it.
-    long Origin() const {
-        return Find(s.recording, s.clips.at(s.played[0].clip), long(0.2 * kRate)).at;
-    }
-    double SecondsInRecording(double wallSeconds) const { return Origin() / kRate + wallSeconds; }
 };
 
-TEST_F(AudioMix, EachPlayedKindIsHeardWhenItWasPlayed) {
-    const long origin = Origin();
-    ASSERT_GE(origin, 0) << "the first sound is not in the recording";
+TEST_F(AudioMix, EachPlayedKindIsHeardExactlyWhereItWasPlayed) {
+    ASSERT_EQ(s.played.size(), 4u);
     for (const Played& p : s.played) {
-        const Match m = Find(s.recording, s.clips.at(p.clip), origin + long(p.at * kRate));
-        EXPECT_GT(m.ncc, 0.98) << p.clip << " played at " << p.at << " s";
-        EXPECT_NEAR((m.at - origin) / kRate, p.at, 0.1) << p.clip;
+        EXPECT_GT(Ncc(s.recording, p.at, s.clips.at(p.clip), kMatchLength), 0.98) << p.clip << " at frame " << p.at;
+        EXPECT_EQ(PeakBetween(s.recording, p.at - kBuffer, p.at), 0.0f) << "nothing sounds in the buffer before " << p.clip;
     }
 }
 
 TEST_F(AudioMix, AnotherClipDoesNotMatchWhereAKindWasPlayed) {
-    // What the search says where a different clip sounds: the check above can fail.
-    const long origin = Origin();
-    auto at = [&](size_t i) { return origin + long(s.played[i].at * kRate); };
+    // What the measure says where a different clip sounds: the check above can fail.
+    auto at = [&](size_t i) { return s.played[i].at; };
     const Wave& pistol = s.clips.at("audio/PistolShoot.wav");
     const Wave& coin = s.clips.at("audio/GetCoin.wav");
     const Wave& thunk = s.clips.at("audio/GrenadeShoot.wav");
-    EXPECT_LT(Find(s.recording, coin, at(0)).ncc, 0.3);
-    EXPECT_LT(Find(s.recording, pistol, at(1)).ncc, 0.3);
-    EXPECT_LT(Find(s.recording, coin, at(2)).ncc, 0.3);
-    EXPECT_LT(Find(s.recording, thunk, at(3)).ncc, 0.3) << "the music's opening is not the thunk";
+    EXPECT_LT(Ncc(s.recording, at(0), coin, kMatchLength), 0.3);
+    EXPECT_LT(Ncc(s.recording, at(1), pistol, kMatchLength), 0.3);
+    EXPECT_LT(Ncc(s.recording, at(2), coin, kMatchLength), 0.3);
+    EXPECT_LT(Ncc(s.recording, at(3), thunk, kMatchLength), 0.3) << "the music's opening is not the thunk";
+    // And a clip one buffer off its frame does not match as well as at it.
+    EXPECT_LT(Ncc(s.recording, at(0) + kBuffer, pistol, kMatchLength), 0.9);
 }
 
 TEST_F(AudioMix, SwitchOffAndStopLeaveSilence) {
     // Between the end of the thunk and the music, a kind is played with the switch off: it
-    // must not sound. After StopMusic the music must end within a buffer or two. The margins
-    // allow for the disk driver's clock running a little off the wall clock.
+    // must not sound. After StopMusic the music ends at the head of the next buffer.
     const Played& thunk = s.played[2];
     const Played& music = s.played[3];
-    const double thunkEnd = thunk.at + s.clips.at(thunk.clip).size() / kRate;
-    EXPECT_EQ(PeakBetween(s.recording, SecondsInRecording(std::max(s.silencedAt, thunkEnd + 0.1)),
-                          SecondsInRecording(music.at - 0.1)),
-              0.0f)
+    const long thunkEnd = thunk.at + static_cast<long>(s.clips.at(thunk.clip).size());
+    ASSERT_LT(thunkEnd, music.at);
+    EXPECT_EQ(PeakBetween(s.recording, std::max(s.silencedAt, thunkEnd), music.at), 0.0f)
         << "a kind played with the switch off was heard";
-    EXPECT_EQ(PeakBetween(s.recording, SecondsInRecording(s.musicStoppedAt + 0.1),
-                          SecondsInRecording(s.burstAt - 0.1)),
-              0.0f)
-        << "the music went on after StopMusic";
+    EXPECT_GT(PeakBetween(s.recording, s.musicStoppedAt - kBuffer, s.musicStoppedAt), 0.0f) << "the music played up to the stop";
+    EXPECT_EQ(PeakBetween(s.recording, s.musicStoppedAt, s.burstAt), 0.0f) << "the music went on after StopMusic";
 }
 
 TEST_F(AudioMix, ABurstOfShotsSoundsInFull) {
-    // Twelve shots at 1/16 volume started together add up to 12/16 of the clip. The mixer
-    // starts a sound at the head of its next buffer, so the burst may straddle two buffers:
-    // fit the clip at the burst's offset and one buffer either side, and add the gains.
+    // Twelve shots at 1/16 volume started together add up to 12/16 of the clip at the burst's
+    // frame: fit the clip's gain there by least squares.
     const Wave& clip = s.clips.at("audio/PistolShoot.wav");
-    const Match m = Find(s.recording, clip, Origin() + long(s.burstAt * kRate));
-    ASSERT_GT(m.ncc, 0.9) << "the burst is not in the recording";
-    constexpr long kBuffer = 1024;
-    const long offsets[3] = {m.at - kBuffer, m.at, m.at + kBuffer};
-    // Least squares for three gains: (C^T C) g = C^T r.
-    double a[3][4] = {};
-    const long n = clip.size() + 2 * kBuffer;
-    for (long t = m.at - kBuffer; t < m.at - kBuffer + n; ++t) {
-        double c[3];
-        for (int k = 0; k < 3; ++k) {
-            long i = t - offsets[k];
-            c[k] = (i >= 0 && i < long(clip.size())) ? clip[i] : 0.0;
-        }
-        const double r = t < long(s.recording.size()) ? s.recording[t] : 0.0;
-        for (int j = 0; j < 3; ++j) {
-            for (int k = 0; k < 3; ++k) a[j][k] += c[j] * c[k];
-            a[j][3] += c[j] * r;
-        }
+    ASSERT_GT(Ncc(s.recording, s.burstAt, clip, kMatchLength), 0.98) << "the burst is not in the recording";
+    double cr = 0, cc = 0;
+    for (long i = 0; i < static_cast<long>(clip.size()) && s.burstAt + i < static_cast<long>(s.recording.size()); ++i) {
+        cr += double(clip[i]) * s.recording[s.burstAt + i];
+        cc += double(clip[i]) * clip[i];
     }
-    for (int col = 0; col < 3; ++col)  // Gauss-Jordan; the matrix is well conditioned
-        for (int row = 0; row < 3; ++row)
-            if (row != col) {
-                const double f = a[row][col] / a[col][col];
-                for (int k = col; k < 4; ++k) a[row][k] -= f * a[col][k];
-            }
-    double total = 0;
-    for (int k = 0; k < 3; ++k) total += a[k][3] / a[k][k];
-    EXPECT_NEAR(total, kBurst * kBurstVolume, 0.04) << "shots of the burst were dropped or cut";
+    EXPECT_NEAR(cr / cc, kBurst * kBurstVolume, 0.01) << "shots of the burst were dropped or cut";
 }
 
 }  // namespace
