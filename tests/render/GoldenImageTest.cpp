@@ -55,15 +55,8 @@ TEST_F(GoldenFrames, TheGuideRoomFromAbove) {
 }
 
 // The autoplayer visits the skins screen while a skin is to be won or a better one to be worn:
-// these players have done so already, so that the runs go straight into the level.
-TEST_F(GoldenFrames, AFightInLevelOne) {
-    SetSave("NewGame", 1);
-    SetSave("LevelNum", 1);
-    SetSave("UnlockBodyIndex1", 1);
-    SetSave("BodyIndex", 1);
-    EXPECT_TRUE(golden::MatchesGolden("level1_fight", Shoot(420)));
-}
-
+// this player has done so already. (A fight is staged in ScreenGoldenTest.cpp: the pictures of
+// autoplayed frames are only of moments before any fighting.)
 TEST_F(GoldenFrames, TheSoldierInAnotherSkin) {
     SetSave("NewGame", 1);  // a fresh game puts every player in the first skin
     SetSave("LevelNum", 1);

@@ -2,8 +2,8 @@
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
 // the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
 // the skin offer, the new-gun offer (free and by video), the weapons screen and its upgrade
-// panel (mid-course and at the maximum). The save stands at level 2 of zone 1 with some money,
-// so every text has something to say.
+// panel (mid-course and at the maximum), and a staged fight in level 1. The save stands at
+// level 2 of zone 1 with some money, so every text has something to say.
 #include <string>
 #include <vector>
 
@@ -126,6 +126,32 @@ TEST_F(ScreenGolden, TheFailScreen) {
     ui->HideGameView();
     ui->OpenFailView();
     EXPECT_TRUE(golden::MatchesGolden("screen_fail", Shoot("screen_fail", 90)));
+}
+
+// A fight in level 1, staged: the soldier a few steps out of the lift, the nearest enemy put
+// in his range ahead and to the side of him, the joystick let go so that he turns and fires;
+// the picture a fixed moment later, whatever the built-in player would have done.
+class FightGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 1);
+        save.SetInt("UnlockBodyIndex1", 1);
+        save.SetInt("BodyIndex", 1);
+    }
+};
+
+TEST_F(FightGolden, TheSoldierFiresAtAnEnemyInRange) {
+    StartLevel();
+    engine::GameObject& player = *game::GameManager::instance->Player;
+    player.transform().SetPosition({0, 0, 5});
+    const std::vector<engine::ObjectRef>& enemies = game::GameManager::instance->EnemyList;
+    ASSERT_FALSE(enemies.empty());
+    engine::GameObject* enemy = enemies.front().get();
+    ASSERT_NE(enemy, nullptr);
+    enemy->transform().SetPosition({3, 0, 11});
+    enemy->transform().LookAt({0, 0, 5});
+    EXPECT_TRUE(golden::MatchesGolden("level1_fight", Shoot("level1_fight", 40)));
 }
 
 // Later in the game: three bodies and two heads owned, the next of each available for a video
