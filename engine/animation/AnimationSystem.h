@@ -24,6 +24,7 @@ struct AnimatorController;
 
 class AnimationSystem : public WorldSystem {
 public:
+    int order() const override { return kAnimationOrder; }
     explicit AnimationSystem(World& world);
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;

@@ -12,6 +12,8 @@ Component::~Component() { HandleTable<Component>::Revoke(handle_); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::TakeInput(InputStage stage) { world().AddInputTaker(*this, static_cast<int>(stage)); }
+
 World& Component::world() const { return *owner_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }

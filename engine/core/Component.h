@@ -2,8 +2,9 @@
 // The base of everything that runs on a game object. A component overrides only the hooks it
 // needs; the World calls them in the frame order written down once in World::Frame:
 //   creation (first activation) and show (each activation), both inside the activating call;
-//   before-first-frame; per physics step; contacts; per frame; timed sequences; late per
-//   frame; hide; destruction (deferred to the end of the frame).
+//   before-first-frame; input (for the components that take it); per physics step; contacts;
+//   per frame; timed sequences; late per frame; hide; destruction (deferred to the end of the
+//   frame).
 #include <string>
 
 #include "engine/core/Contact.h"
@@ -46,7 +47,17 @@ public:
     void StartSequence(Sequence sequence);
     void StopAllSequences();
 
+    // The two stages of the frame's input phase, in their order: bindings turn devices into the
+    // pointer (the desktop keys that hold the joystick), then routing hands the pointer to the
+    // interface (each canvas).
+    enum class InputStage { Bindings, Routing };
+
 protected:
+    // Asks for OnInput at `stage` of every frame's input phase while shown (called once, at
+    // creation).
+    void TakeInput(InputStage stage);
+    virtual void OnInput() {}
+
     virtual void OnCreate() {}
     virtual void OnShow() {}
     virtual void OnFirstFrame() {}

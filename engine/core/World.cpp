@@ -59,7 +59,25 @@ KeyValueStore& World::store() {
     return *store_;
 }
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::AddSystem(WorldSystem* system) {
+    // In the order the systems declare, those of one order in the order they came.
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system,
+                               [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+    systems_.insert(at, system);
+}
+
+void World::AddInputTaker(Component& component, int stage) {
+    std::vector<AnyComponentRef>& list =
+        stage == static_cast<int>(Component::InputStage::Bindings) ? inputBindings_ : inputRouting_;
+    std::erase_if(list, [](const AnyComponentRef& r) { return !r.get(); });
+    list.push_back(AnyComponentRef(&component));
+}
+
+void World::RunInput() {
+    for (std::vector<AnyComponentRef>* list : {&inputBindings_, &inputRouting_})
+        for (size_t i = 0; i < list->size(); ++i)  // by index: a handler may ask for input too
+            if (Component* c = (*list)[i].get(); c && c->shown_ && c->enabled_) c->OnInput();
+}
 
 void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
@@ -369,6 +387,8 @@ void World::Frame(float realSeconds) {
     RunFirstFrames();
     // The host's answers (videos, logins) that came since the last frame.
     hostMessages_->Deliver();
+    // Input: the bindings write the pointer, then the canvases route it.
+    RunInput();
 
     // Physics steps: as many 0.02 s steps of game time as have passed, with a cap.
     stepBacklog_ += dt;

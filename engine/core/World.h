@@ -137,6 +137,8 @@ private:
     void DestroyNow(GameObject& object);
     void CompactLive();
     void RunFirstFrames();
+    void RunInput();
+    void AddInputTaker(Component& component, int stage);
     // The clocks that sequence waits read (one World runs at a time).
     void SyncSequenceClock() const;
     template <class Fn>
@@ -155,7 +157,9 @@ private:
     AnimationSystem* animation_ = nullptr;
     HostReceiver* host_ = nullptr;
     std::unique_ptr<HostMessageQueue> hostMessages_;
-    std::vector<WorldSystem*> systems_;
+    std::vector<WorldSystem*> systems_;  // in their declared order
+    // Components that take input, by stage (Component::TakeInput), in order of asking.
+    std::vector<AnyComponentRef> inputBindings_, inputRouting_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> live_;          // shown components, in order of showing
     std::vector<Component*> firstFrame_;    // shown, waiting for their before-first-frame

@@ -15,6 +15,7 @@ class World;
 
 class NavigationWorld : public WorldSystem {
 public:
+    int order() const override { return kNavigationOrder; }
     // Registers itself with the world (as a system and as its navigation); the destructor
     // undoes both, so it must go before its World does. Agents already shown in the world
     // join at once.

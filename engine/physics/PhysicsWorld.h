@@ -27,6 +27,7 @@ class PhysicsScene;
 
 class PhysicsWorld : public WorldSystem {
 public:
+    int order() const override { return kPhysicsOrder; }
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -26,6 +26,7 @@ class ModelViewPass;
 
 class Renderer : public WorldSystem {
 public:
+    int order() const override { return kRenderOrder; }
     // Loads GL, compiles the shaders, loads the font and registers with `world`; `gles` picks
     // the shader header. Sprites are read from the world's generated folder.
     static Expected<std::unique_ptr<Renderer>> Create(World& world, bool gles, const RenderSettings& settings = {});

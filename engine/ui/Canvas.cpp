@@ -36,7 +36,9 @@ void Canvas::CollectDrawOrder(std::vector<const GameObject*>& out) const {
     CollectShown(gameObject(), out);
 }
 
-void Canvas::OnFrame() { router_.Update(gameObject(), world().input()); }
+void Canvas::OnCreate() { TakeInput(InputStage::Routing); }
+
+void Canvas::OnInput() { router_.Update(gameObject(), world().input()); }
 
 void Canvas::OnHide() { router_.Reset(); }
 

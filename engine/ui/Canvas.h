@@ -4,7 +4,8 @@
 // whole reference area is always visible; the other axis gets the extra room (the canvas is
 // then wider or taller than the reference, in canvas units).
 //
-// Each frame the canvas routes the pointer to its elements (see PointerRouter).
+// Each frame, in the frame's input phase, the canvas routes the pointer to its elements (see
+// PointerRouter).
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,7 +39,8 @@ public:
     PointerRouter& router() { return router_; }
 
 protected:
-    void OnFrame() override;
+    void OnCreate() override;
+    void OnInput() override;
     void OnHide() override;
 
 private:

@@ -39,14 +39,11 @@ glm::vec2 KeyboardControls::KeyDirection(const engine::Input& input) {
     return d == glm::vec2(0.0f) ? d : glm::normalize(d);
 }
 
-void KeyboardControls::OnFrame() {
-    if (world().input().GetKeyDown(engine::Key::Escape)) HandleEscape();
-    Drive();
-}
+void KeyboardControls::OnCreate() { TakeInput(InputStage::Bindings); }
 
-void KeyboardControls::OnStep() {
-    // The mouse may move between frames; the keys keep the finger where they put it.
-    if (driving_) PlaceFinger();
+void KeyboardControls::OnInput() {
+    if (world().input().GetKeyDown(engine::Key::Escape)) HandleEscape();
+    Drive();  // the mouse may have moved since the last frame: the keys put the finger back
 }
 
 void KeyboardControls::OnHide() { Release(); }

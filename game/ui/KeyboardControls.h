@@ -34,8 +34,9 @@ public:
     bool driving() const { return driving_; }
 
 protected:
-    void OnFrame() override;
-    void OnStep() override;
+    void OnCreate() override;
+    // In the frame's input phase, before the canvases route the pointer.
+    void OnInput() override;
     void OnHide() override;
 
 private:

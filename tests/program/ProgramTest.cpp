@@ -170,7 +170,9 @@ Played ExpectAutoplayerPlays(const fs::path& save, const fs::path& report, long 
     EXPECT_GE(r["miniLevelsCleared"].get<int>(), 2 * played.wins) << "every lift ridden";
     // Each death was revived from the fail screen, but for one the run's last frame may cut
     // short (the soldier down, the fail screen not yet tapped).
-    const int cutShort = r["finalState"]["gameState"] == "End" && r["finalState"]["enemiesAlive"].get<int>() > 0;
+    // (The end state alone does not say so: it also holds while a lift carries him on.)
+    const nlohmann::json& soldier = r["soldier"];
+    const int cutShort = soldier.is_object() && soldier.contains("hp") && soldier["hp"].get<double>() <= 0;
     EXPECT_EQ(r["revivals"].get<int>(), r["deaths"].get<int>() - cutShort) << "each death was revived";
     auto store = std::move(engine::KeyValueStore::Open(save)).value();
     EXPECT_EQ(store->GetInt("NewGame"), 1);

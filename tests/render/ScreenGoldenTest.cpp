@@ -2,7 +2,8 @@
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
 // the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
 // the skin offer, the new-gun offer (free and by video), the weapons screen and its upgrade
-// panel (mid-course and at the maximum), and a staged fight in level 1. The save stands at
+// panel (mid-course and at the maximum), and staged scenes of play: the guide room, a fight in
+// level 1 and the soldier in another skin. The save stands at
 // level 2 of zone 1 with some money, so every text has something to say.
 #include <string>
 #include <vector>
@@ -126,6 +127,38 @@ TEST_F(ScreenGolden, TheFailScreen) {
     ui->HideGameView();
     ui->OpenFailView();
     EXPECT_TRUE(golden::MatchesGolden("screen_fail", Shoot("screen_fail", 90)));
+}
+
+// The guide level on a fresh save, staged: the start button's work done, the soldier carried
+// into the first room, where he fires at the first enemy as soon as it is in range.
+class GuideGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore&) override {}  // a first run: the starting progress
+};
+
+TEST_F(GuideGolden, TheGuideRoomFromAbove) {
+    StartLevel();
+    EXPECT_TRUE(golden::MatchesGolden("guide_room", Shoot("guide_room", 10)));
+}
+
+// The soldier in head 7 and body 12 at level 1, staged: a few steps out of the lift, where
+// the camera shows him whole.
+class SkinnedSoldierGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 1);
+        save.SetInt("Money", 0);
+        save.SetInt("Diamond", 0);
+        save.SetInt("HeadIndex", 7);
+        save.SetInt("BodyIndex", 12);
+    }
+};
+
+TEST_F(SkinnedSoldierGolden, TheSoldierInAnotherSkin) {
+    StartLevel();
+    game::GameManager::instance->Player->transform().SetPosition({0, 0, 4});
+    EXPECT_TRUE(golden::MatchesGolden("level1_skin_7_12", Shoot("level1_skin_7_12", 10)));
 }
 
 // A fight in level 1, staged: the soldier a few steps out of the lift, the nearest enemy put

@@ -1,0 +1,88 @@
+// The frame's order, written once in World::Frame: first frames, the host's messages, input
+// (bindings, then routing), the physics steps (components, then the systems in their declared
+// order), the frame's callbacks, the sequences, animation, the late callbacks, drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/host/HostMessageQueue.h"
+
+namespace {
+
+std::vector<std::string> phases;
+
+struct Recorder : engine::Component {
+    std::string name;
+    InputStage stage = InputStage::Bindings;
+    void OnCreate() override { TakeInput(stage); }
+    void OnFirstFrame() override {
+        phases.push_back(name + " first frame");
+        StartSequence(Waiting());
+    }
+    void OnInput() override { phases.push_back(name + " input"); }
+    void OnStep() override { phases.push_back(name + " step"); }
+    void OnFrame() override { phases.push_back(name + " frame"); }
+    void OnLateFrame() override { phases.push_back(name + " late frame"); }
+    engine::Sequence Waiting() {
+        co_await engine::WaitFrames(1);
+        phases.push_back(name + " sequence");
+    }
+};
+
+struct Module : engine::WorldSystem {
+    Module(std::string n, int o) : name(std::move(n)), declared(o) {}
+    int order() const override { return declared; }
+    void Step(engine::World&, float) override { phases.push_back(name + " step"); }
+    void Animate(engine::World&, float) override { phases.push_back(name + " animate"); }
+    void Render(engine::World&) override { phases.push_back(name + " render"); }
+    std::string name;
+    int declared;
+};
+
+TEST(FramePhases, OneFrameRunsEveryPhaseInItsPlace) {
+    phases.clear();
+    engine::World world{engine::WorldSettings{}};
+    // Made in the wrong order on purpose: they run in the order they declare.
+    Module drawing("drawing", engine::WorldSystem::kRenderOrder), physics("physics", engine::WorldSystem::kPhysicsOrder),
+        navigation("navigation", engine::WorldSystem::kNavigationOrder);
+    world.AddSystem(&drawing);
+    world.AddSystem(&physics);
+    world.AddSystem(&navigation);
+    // The router is made before the binding: the stages, not the making, put the binding first.
+    auto make = [&](const char* name, engine::Component::InputStage stage) {
+        engine::GameObject& o = world.CreateObject(name);
+        o.SetActive(false);
+        auto& r = o.AddComponent<Recorder>();
+        r.name = name;
+        r.stage = stage;
+        o.SetActive(true);
+    };
+    make("canvas", engine::Component::InputStage::Routing);
+    make("keys", engine::Component::InputStage::Bindings);
+    world.hostMessages().Post([] { phases.push_back("host message"); });
+
+    world.Frame(0.02f);  // one step of 0.02 s
+    phases.clear();
+    world.hostMessages().Post([] { phases.push_back("host message"); });
+    world.Frame(0.02f);
+    EXPECT_EQ(phases, (std::vector<std::string>{
+                          "host message", "keys input", "canvas input",                    // before the steps
+                          "canvas step", "keys step", "navigation step", "physics step", "drawing step",
+                          "canvas frame", "keys frame",                                    // the frame's work
+                          "canvas sequence", "keys sequence",                              // then due sequences
+                          "navigation animate", "physics animate", "drawing animate",
+                          "canvas late frame", "keys late frame",
+                          "navigation render", "physics render", "drawing render",
+                      }));
+    world.RemoveSystem(&drawing);
+    world.RemoveSystem(&physics);
+    world.RemoveSystem(&navigation);
+}
+
+}  // namespace
