@@ -4,7 +4,7 @@
 // once. With a RigidBody on its object or an ancestor it joins that body; with none it is
 // static geometry, which still follows its transform when code moves it. Shapes scale with the
 // object's lossy scale. A trigger never blocks: it reports entries instead of contacts. A
-// collider whose object is tagged "FX" collides with nothing and is not seen by queries.
+// collider whose object has the effects tag (LayerTable) collides with nothing and is not seen by queries.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

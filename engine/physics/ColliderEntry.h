@@ -22,7 +22,7 @@ struct BodyEntry;
 struct ColliderEntry {
     enum class Mode {
         None,      // not built
-        Off,       // tagged "FX": takes no part
+        Off,       // an effect (the effects tag): takes no part
         Static,    // its own object, no body (a trigger too)
         Member,    // part of a body's shape
         Follower,  // a trigger on a body: its own object, moved with the body

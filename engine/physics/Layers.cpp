@@ -45,6 +45,11 @@ uint32_t LayerCollisionMask(int layer) {
     return layer >= 0 && layer < kLayerCount ? Table().collides[static_cast<size_t>(layer)] : 0u;
 }
 
+bool IsEffectsTag(std::string_view tag) {
+    const char* effects = Table().effectsTag;
+    return effects && !tag.empty() && tag == effects;
+}
+
 bool LayersCollide(int a, int b) { return (LayerCollisionMask(a) & LayerBit(b)) != 0; }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 struct LayerTable {
     std::array<const char*, kLayerCount> names{};  // nullptr: a layer without a name
     std::array<uint32_t, kLayerCount> collides{};  // row per layer, one bit per layer it meets
+    // Objects with this tag (effects) have their colliders off: they meet nothing and queries
+    // do not see them. nullptr: no such tag.
+    const char* effectsTag = nullptr;
 };
 
 // Replaces the table; its rows are made symmetric. Colliders made before keep their masks.
@@ -35,5 +38,7 @@ const char* LayerName(int layer);
 bool LayersCollide(int a, int b);
 // Every layer `layer` collides with, one bit each.
 uint32_t LayerCollisionMask(int layer);
+// Whether an object of tag `tag` is an effect whose colliders are off.
+bool IsEffectsTag(std::string_view tag);
 
 }  // namespace engine

@@ -334,7 +334,7 @@ void PhysicsScene::Evaluate(ColliderEntry& e) {
     Collider& c = *e.component;
     Mode want;
     BodyEntry* body = nullptr;
-    if (c.gameObject().CompareTag("FX")) {
+    if (IsEffectsTag(c.gameObject().tag())) {
         want = Mode::Off;
     } else {
         body = FindBody(c);
@@ -623,7 +623,7 @@ void PhysicsScene::PickUpChanges() {
     for (ColliderEntry* e : shownColliders_) {
         Collider& c = *e->component;
         GameObject& o = c.gameObject();
-        const bool fx = o.CompareTag("FX");
+        const bool fx = IsEffectsTag(o.tag());
         if (fx != (e->mode == Mode::Off) || c.isTrigger != e->builtTrigger || c.center != e->builtCenter ||
             c.WorldShape(glm::vec3(1.0f)) != e->builtUnscaled) {
             MarkDirty(*e);

@@ -5,9 +5,9 @@
 // constructor registers it with the World as its physics and as a system of the frame.
 //
 // Queries see colliders that are not triggers, whose object's layer is in the mask, and whose
-// object is not tagged "FX". What was shown or changed since the last step is built first, so a
-// collider shown or enabled a moment ago is found; moves made in code reach the physics at the
-// next step.
+// object is not tagged as an effect (the layer table's effects tag). What was shown or changed
+// since the last step is built first, so a collider shown or enabled a moment ago is found;
+// moves made in code reach the physics at the next step.
 #include <cstdint>
 #include <memory>
 #include <vector>

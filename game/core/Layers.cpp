@@ -39,6 +39,7 @@ engine::LayerTable GameLayerTable() {
     t.collides[EnemyGrenade] = Bits({Player}) | solid;
     t.collides[Pickup] = Bits({Player}) | solid;
     t.collides[Default] = Bits({Player, Enemy});
+    t.effectsTag = kEffectsTag;
     return t;
 }
 

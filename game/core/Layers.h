@@ -13,6 +13,10 @@ constexpr int Default = 0, UI = engine::kInterfaceLayer, Player = 8, Enemy = 9, 
 
 namespace game {
 
+// The tag of effect objects (alert marks, death effects): their colliders are off, and bullets
+// pass through them.
+inline constexpr const char* kEffectsTag = "FX";
+
 // The game's table, as the engine has it after loading.
 engine::LayerTable GameLayerTable();
 

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/projectiles/HitDelivery.h"
 #include "game/projectiles/ProjectileFlight.h"
+#include "game/core/Layers.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void ExplodingProjectile::OnFirstFrame() {
 
 void ExplodingProjectile::OnContactBegin(const engine::Contact& contact) {
     engine::GameObject* other = contact.other.get();
-    if (other && other->CompareTag("FX")) return;
+    if (other && other->CompareTag(kEffectsTag)) return;
     TakeParts();
     if (other) DeliverHit(*other, atk, bulletType);
     LeaveImpact(impactPrefab.get(), contact, ignorePrevRotation);

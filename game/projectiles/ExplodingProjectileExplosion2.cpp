@@ -169,7 +169,7 @@ void ExplodingProjectileExplosion2::Blast(const glm::vec3& centre) {
 
 void ExplodingProjectileExplosion2::OnContactBegin(const engine::Contact& contact) {
     engine::GameObject* other = contact.other.get();
-    if (other && other->CompareTag("FX")) return;
+    if (other && other->CompareTag(kEffectsTag)) return;
     TakeParts();
     engine::RigidBody* body = thisRigidbody.get();
     if (other && (other->layer() == game::Layer::Ground || other->layer() == game::Layer::Slope)) {
