@@ -467,7 +467,7 @@ void Enemy::OnStep() {
         const glm::vec3 eye = cam->transform().position();
         if (HpBg) HpBg->transform().LookAt(eye);
         if (shootstate == EnemyShootType::Boss)
-            if (engine::GameObject* face = gameObject().Find("Face")) face->transform().LookAt(eye);
+            if (engine::GameObject* face = FaceObject()) face->transform().LookAt(eye);
     }
     const bool fronted = CheckFronted(transform().forward());
     const bool grounded = CheckGrounded(glm::vec3(0, -1, 0));
@@ -536,7 +536,7 @@ void Enemy::SetArrowSprite(int index) {
 
 void Enemy::ShowArrowImage(bool show) {
     if (!arrow) return;
-    if (engine::GameObject* image = arrow->Find("Image")) image->SetActive(show);
+    if (engine::GameObject* image = arrowImage_.Get(arrow.get(), "Image")) image->SetActive(show);
 }
 
 void Enemy::ShowGunModelOfType() {

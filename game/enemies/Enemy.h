@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ChildRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/Ref.h"
@@ -187,6 +188,9 @@ protected:
 
 private:
     HitPointBar hpBar_;
+    // Parts touched every frame, found once: the boss's "Face" and the arrow's "Image".
+    engine::ChildRef face_, arrowImage_;
+    engine::GameObject* FaceObject() { return face_.Get(&gameObject(), "Face"); }
 
     void UpdatePatrol();
     void UpdateAlert();

@@ -76,7 +76,7 @@ void Enemy::ChangeAnimatorController(int index) {
 }
 
 void Enemy::HideFace() {
-    if (engine::GameObject* face = gameObject().Find("Face")) face->SetActive(false);
+    if (engine::GameObject* face = FaceObject()) face->SetActive(false);
 }
 
 void Enemy::Hit(int atk) {
@@ -93,7 +93,7 @@ void Enemy::Hit(int atk) {
         Face = true;
         fight = true;
         ChangeAnimatorController(5);
-        if (engine::GameObject* face = gameObject().Find("Face")) {
+        if (engine::GameObject* face = FaceObject()) {
             face->SetActive(true);
             if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play("Fight");
         }

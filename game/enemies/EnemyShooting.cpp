@@ -216,7 +216,7 @@ void Enemy::BossVolley(const glm::vec3& targ) {
         fight = false;
         tired = true;
         ChangeAnimatorController(static_cast<int>(gunType));
-        if (engine::GameObject* face = gameObject().Find("Face"))
+        if (engine::GameObject* face = FaceObject())
             if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play("Tired");
     }
     bulletNum = 0;

@@ -53,6 +53,19 @@ void FindEnemy::UILookAt(engine::Transform& transform, const glm::vec3& dir, con
     if (engine::GameObject* icon = transform.gameObject().Find("Image")) icon->transform().SetEulerAngles({0, 0, 0});
 }
 
+void FindEnemy::TurnArrow(size_t index, const glm::vec3& dir) {
+    // UILookAt's turn, with the arrow's picture found once per arrow.
+    engine::GameObject* arrowObject = Arrow(index);
+    if (!arrowObject) return;
+    engine::Transform& transform = arrowObject->transform();
+    const glm::vec3 lookAxis(0, 1, 0);
+    const float angle = std::atan2(dir.y, dir.x) - std::atan2(lookAxis.y, lookAxis.x);
+    transform.SetRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
+    if (arrowImages_.size() <= index) arrowImages_.resize(index + 1);
+    if (engine::GameObject* icon = arrowImages_[index].Get(arrowObject, "Image"))
+        icon->transform().SetEulerAngles({0, 0, 0});
+}
+
 engine::Canvas* FindEnemy::TheCanvas() const {
     if (engine::Canvas* c = canvas.get()) return c;
     return engine::FindCanvas(gameObject());
@@ -62,7 +75,15 @@ glm::vec3 FindEnemy::WorldToCanvas(const glm::vec3& point) const {
     engine::Canvas* c = TheCanvas();
     const glm::vec2 size = c ? c->size() : engine::Canvas::kReferenceSize;
     const glm::vec2 screen = c ? c->screenSize() : engine::Canvas::kReferenceSize;
-    engine::GameObject* camera = cam ? cam.get() : world().FindWithTag("MainCamera");
+    engine::GameObject* camera = cam.get();
+    if (!camera) {
+        // The main camera, found once and kept while it lives and is shown.
+        camera = foundCamera_.get();
+        if (!camera || !camera->activeInHierarchy()) {
+            camera = world().FindWithTag("MainCamera");
+            foundCamera_ = camera;
+        }
+    }
     if (!camera) return {0, 0, 0};
     // the same camera the renderer draws with: looking along its +z, 60 degrees high
     const engine::Transform& t = camera->transform();
@@ -157,7 +178,7 @@ void FindEnemy::SetArrow(int arrowIndex, const glm::vec3& worldPoint) {
     }
     if (auto* rect = arrowObject->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {crossing.x, crossing.y};
     arrowObject->SetActive(true);
-    UILookAt(arrowObject->transform(), Q - worldPoint, {0, 1, 0});
+    TurnArrow(static_cast<size_t>(arrowIndex), Q - worldPoint);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ChildRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
@@ -60,7 +61,11 @@ private:
     engine::Canvas* TheCanvas() const;
     engine::GameObject* Arrow(size_t index) const;
 
+    void TurnArrow(size_t index, const glm::vec3& dir);
+
     glm::vec2 borderSize_{0.0f};  // the canvas size `points` was laid out for
+    mutable engine::ObjectRef foundCamera_;  // the main camera when `cam` is unset
+    std::vector<engine::ChildRef> arrowImages_;  // each arrow's child "Image"
 };
 
 }  // namespace game

@@ -191,7 +191,7 @@ void GameUIManager::SetLeaderAlpha(float a) {
     engine::GameObject* hand = leader.get();
     if (!hand) return;
     SetColor(hand, {1, 1, 1, a});
-    SetColor(hand->Find("Finger"), {1, 1, 1, a});
+    SetColor(leaderFinger_.Get(hand, "Finger"), {1, 1, 1, a});
 }
 
 void GameUIManager::SetUpLevelDisplay() {
@@ -302,9 +302,9 @@ void GameUIManager::ChangeGun() {
 void GameUIManager::ChangeBossState(float Hp, float BeforeHp) {
     engine::GameObject* banner = bossMsg.get();
     if (!banner) return;
-    if (engine::GameObject* trail = banner->Find("Pro1"))
+    if (engine::GameObject* trail = bossTrail_.Get(banner, "Pro1"))
         if (auto* rt = trail->GetComponent<engine::RectTransform>()) rt->sizeDelta = {BeforeHp * 680.0f, 40.0f};
-    if (engine::GameObject* bar = banner->Find("Pro2"))
+    if (engine::GameObject* bar = bossBar_.Get(banner, "Pro2"))
         if (auto* rt = bar->GetComponent<engine::RectTransform>()) rt->sizeDelta = {Hp * 680.0f, 40.0f};
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ChildRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -81,6 +82,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // Parts touched every frame, found once: the boss banner's bars, the guide hand's finger.
+    engine::ChildRef bossTrail_, bossBar_, leaderFinger_;
     void SetUpSlots();
     void SetUpLeader();
     void SetUpLevelDisplay();
