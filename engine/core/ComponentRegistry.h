@@ -5,10 +5,13 @@
 //   static const bool registered = engine::RegisterComponent<MapEnd>("MapEnd")
 //       .Field("speed", &MapEnd::speed)
 //       .Field("playerPoint", &MapEnd::playerPoint)
-//       .Method("Open", &MapEnd::Open);
+//       .Method("Open", &MapEnd::Open)
+//       .NeedsChild(MapEnd::kPlayerPoint);
 //
 // The same table serves template loading, copying (fields are copied, references into the
-// copied subtree are pointed at the copy) and calls by name.
+// copied subtree are pointed at the copy) and calls by name. What a component finds by name
+// on its object - children, and the parameters, states and events of the Animator beside it -
+// it declares here with the same constants its code uses, and the content check reads them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,12 +39,24 @@ struct MethodInfo {
     std::function<void(Component&, const MethodArg&)> call;
 };
 
+// What a component looks up by name on its object, for the content check.
+struct ComponentNeeds {
+    std::vector<std::string> children;     // paths below its object (GameObject::Find)
+    std::vector<std::string> descendants;  // names anywhere below it
+    // Of the Animator on its object (an Animator is needed when any is given).
+    std::vector<std::string> bools, triggers, states, events;
+
+    bool Animation() const { return !bools.empty() || !triggers.empty() || !states.empty() || !events.empty(); }
+    bool Empty() const { return children.empty() && descendants.empty() && !Animation(); }
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    ComponentNeeds needs;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -108,6 +123,26 @@ public:
     ComponentTypeBuilder& Method(std::string name, void (T::*fn)(const std::string&)) {
         return AddMethod(std::move(name), MethodArg::Kind::String,
                          [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(ArgAsString(a)); });
+    }
+
+    ComponentTypeBuilder& NeedsChild(std::string path) {
+        type_.needs.children.push_back(std::move(path));
+        return *this;
+    }
+    ComponentTypeBuilder& NeedsDescendant(std::string name) {
+        type_.needs.descendants.push_back(std::move(name));
+        return *this;
+    }
+    // The Animator on the component's object: its bool and trigger parameters, states (on any
+    // layer) and the methods its events call.
+    ComponentTypeBuilder& NeedsAnimator(std::vector<std::string> bools, std::vector<std::string> triggers,
+                                        std::vector<std::string> states, std::vector<std::string> events) {
+        ComponentNeeds& n = type_.needs;
+        n.bools.insert(n.bools.end(), bools.begin(), bools.end());
+        n.triggers.insert(n.triggers.end(), triggers.begin(), triggers.end());
+        n.states.insert(n.states.end(), states.begin(), states.end());
+        n.events.insert(n.events.end(), events.begin(), events.end());
+        return *this;
     }
 
     operator bool() const { return true; }

@@ -36,6 +36,7 @@
 #include "game/ui/WeaponLevelUp.h"
 #include "game/ui/WeaponUIManager.h"
 #include "game/ui/UIManager.h"
+#include "game/level/LiftNames.h"
 
 namespace game {
 
@@ -120,7 +121,25 @@ private:
             }
             CheckAnimatorsIn(**loaded, "prefabs/" + path + ".json");
             CheckGrenadeRings(**loaded, "prefabs/" + path + ".json");
+            CheckDeclaredNeeds(**loaded, "prefabs/" + path + ".json");
         }
+    }
+
+    // What each component declared at its registration that it finds by name on its object:
+    // children, and the parameters, states and events of the Animator beside it.
+    void CheckDeclaredNeeds(const engine::GameObject& o, const std::string& file) {
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            const engine::ComponentType* type = o.component(i)->type();
+            if (!type || type->needs.Empty()) continue;
+            const engine::ComponentNeeds& needs = type->needs;
+            const std::string where = "object \"" + o.name() + "\": " + type->name + " ";
+            for (const std::string& child : needs.children)
+                Require(o.Find(child) != nullptr, file, where + "has no child \"" + child + "\"");
+            for (const std::string& name : needs.descendants)
+                Require(o.FindInDescendants(name) != nullptr, file, where + "has no child \"" + name + "\"");
+            if (needs.Animation()) CheckController(o, file, needs.bools, needs.triggers, needs.states, needs.events);
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) CheckDeclaredNeeds(*o.child(i), file);
     }
 
     // A grenade's landing ring: its animator plays "FX_Wepn_Scope_01" on the first layer when
@@ -233,8 +252,6 @@ private:
             };
             for (const auto& [name, ref] : screens)
                 Require(static_cast<bool>(*ref), file, std::string("UIManager: field \"") + name + "\" is not set");
-            if (const engine::GameObject* skip = ui->SkipAnimationUI.get())
-                CheckController(*skip, file, {}, {"SkipTo", "SkipFrom"}, {}, {"SkipToIsEnd"});
             Require(ui->SkinName.size() == 40, file, "UIManager: field \"SkinName\" needs 40 pictures");
             if (const engine::GameObject* skins = ui->SkinUI.get()) CheckSkinScreen(*skins, file);
             if (const engine::GameObject* offer = ui->GetSkinUI.get()) CheckSkinOffer(*offer, file);
@@ -343,7 +360,6 @@ private:
         }
         Require(offer->rewardImg && offer->rewardSkinName && offer->lightAnim, file,
                 "object \"" + o.name() + "\": GetSkinManager: rewardImg, rewardSkinName and lightAnim must be set");
-        CheckController(o, file, {}, {}, {"ShowUI"}, {"LightAnimPlay"});
         if (const engine::Animator* light = offer->lightAnim.get())
             CheckController(light->gameObject(), file, {}, {}, {"Light"}, {});
     }
@@ -367,7 +383,6 @@ private:
         Require(offer->btnImg.size() == 2, file, where + "field \"btnImg\" needs 2 entries (plain, with the video sign)");
         Require(offer->gunIcon && offer->gunName && offer->noThank && offer->getGun && offer->lightAnim, file,
                 where + "gunIcon, gunName, noThank, getGun and lightAnim must be set");
-        CheckController(*o, file, {}, {}, {"NewGunUIShow"}, {"UnlockGun", "LightAnimPlay"});
         if (const engine::Animator* light = offer->lightAnim.get())
             CheckController(light->gameObject(), file, {}, {}, {"Light"}, {});
     }
@@ -430,17 +445,12 @@ private:
             const std::string file = "prefabs/Lifts/StartLift.json";
             const auto* lift = start->GetComponentInChildren<MapStart>(true);
             Require(lift != nullptr, file, "no MapStart");
-            if (lift) {
-                Require(lift->gameObject().FindInDescendants("Point_Player") != nullptr, file,
-                        "MapStart has no child \"Point_Player\"");
-                CheckController(lift->gameObject(), file, {"Move"}, {}, {}, {"OpenDoor", "MoveEnd"});
-            }
         }
         if (const engine::GameObject* end = Template("Lifts/EndLift")) {
             const std::string file = "prefabs/Lifts/EndLift.json";
             Require(end->GetComponent<engine::BoxCollider>() != nullptr, file, "the lift has no blocking BoxCollider");
-            const engine::GameObject* cabin = end->Find("SM_Env_End_01");
-            Require(cabin != nullptr, file, "no child \"SM_Env_End_01\"");
+            const engine::GameObject* cabin = end->Find(lift_names::kEndCabin);
+            Require(cabin != nullptr, file, std::string("no child \"") + lift_names::kEndCabin + "\"");
             if (cabin) {
                 const auto* lights = cabin->GetComponent<MapEndAnimator>();
                 Require(lights != nullptr, file, "\"SM_Env_End_01\" has no MapEndAnimator");
@@ -451,14 +461,12 @@ private:
                     else
                         Fault(file + ": MapEndAnimator: field \"Arrow\" is not set");
                 }
-                CheckController(*cabin, file, {"GameEnd", "Move"}, {}, {}, {"CloseDoor", "MoveDoor", "NextScene"});
             }
             const auto* trigger = end->GetComponentInChildren<MapEnd>(true);
             Require(trigger != nullptr, file, "no MapEnd");
             if (trigger) {
                 const auto* collider = trigger->GetComponent<engine::Collider>();
                 Require(collider && collider->isTrigger, file, "MapEnd needs a trigger collider on its object");
-                Require(trigger->gameObject().Find("Point_Player") != nullptr, file, "MapEnd has no child \"Point_Player\"");
             }
         }
     }
@@ -507,7 +515,7 @@ private:
         }
         const glm::vec3 origin(0.0f);
         if (end && !last) {
-            const engine::GameObject* point = end->FindInDescendants("Point_Player");
+            const engine::GameObject* point = end->FindInDescendants(lift_names::kPlayerPoint);
             if (point && !(*mesh)->IsReachable(origin, point->transform().position(), 1.0f))
                 Fault(file + ": the end lift cannot be reached on the navmesh from the start lift");
         }

@@ -12,6 +12,7 @@
 #include "game/level/MapStart.h"
 #include "game/player/MoveController.h"
 #include "game/ui/UIManager.h"
+#include "game/level/LiftNames.h"
 
 namespace game {
 
@@ -20,18 +21,22 @@ const bool registeredStart = engine::RegisterComponent<MapStart>("MapStart")
                                  .Field("playerPoint", &MapStart::playerPoint)
                                  .Method("Follow", &MapStart::Follow)
                                  .Method("OpenDoor", &MapStart::OpenDoor)
-                                 .Method("MoveEnd", &MapStart::MoveEnd);
-const bool registeredEnd = engine::RegisterComponent<MapEnd>("MapEnd");
+                                 .Method("MoveEnd", &MapStart::MoveEnd)
+                                 .NeedsDescendant(lift_names::kPlayerPoint)
+                                 .NeedsAnimator({lift_names::kMove}, {}, {}, {"OpenDoor", "MoveEnd"});
+const bool registeredEnd = engine::RegisterComponent<MapEnd>("MapEnd").NeedsChild(lift_names::kPlayerPoint);
 const bool registeredEndAnimator = engine::RegisterComponent<MapEndAnimator>("MapEndAnimator")
                                        .Field("parFx", &MapEndAnimator::parFx)
                                        .Field("Arrow", &MapEndAnimator::Arrow)
                                        .Method("CloseDoor", &MapEndAnimator::CloseDoor)
                                        .Method("MoveDoor", &MapEndAnimator::MoveDoor)
-                                       .Method("NextScene", &MapEndAnimator::NextScene);
+                                       .Method("NextScene", &MapEndAnimator::NextScene)
+                                       .NeedsAnimator({lift_names::kGameEnd, lift_names::kMove}, {}, {},
+                                                      {"CloseDoor", "MoveDoor", "NextScene"});
 
 void SetMove(engine::GameObject* o) {
     if (!o) return;
-    if (auto* anim = o->GetComponent<engine::Animator>()) anim->SetBool("Move", true);
+    if (auto* anim = o->GetComponent<engine::Animator>()) anim->SetBool(lift_names::kMove, true);
 }
 
 void Show(engine::GameObject* o, bool shown) {
@@ -61,7 +66,7 @@ void MapStart::Follow() {
     SetMove(&gameObject());
     engine::GameObject* model = CharacterModel();
     // The standing point rides with the cabin.
-    engine::GameObject* point = gameObject().FindInDescendants("Point_Player");
+    engine::GameObject* point = gameObject().FindInDescendants(lift_names::kPlayerPoint);
     if (model && point) {
         engine::GameObject* copy = world().Instantiate(*model, point);
         copy->transform().SetLocalPosition(glm::vec3(0));
@@ -87,9 +92,9 @@ void MapEnd::OnTriggerEnter(engine::GameObject& other) {
     engine::GameObject* player = GameManager::GetInstance().Player.get();
     if (!player || other.name() != player->name()) return;  // enemies and bullets do nothing
     engine::GameObject* lift = MapManager::GetInstance().end.get();
-    SetMove(lift ? lift->Find("SM_Env_End_01") : nullptr);
+    SetMove(lift ? lift->Find(lift_names::kEndCabin) : nullptr);
     engine::GameObject* model = CharacterModel();
-    engine::GameObject* point = gameObject().Find("Point_Player");
+    engine::GameObject* point = gameObject().Find(lift_names::kPlayerPoint);
     if (model && point) {
         engine::GameObject* copy = world().Instantiate(*model, nullptr, model->transform().position(),
                                                        model->transform().rotation());

@@ -20,6 +20,7 @@
 #include "game/player/MoveController.h"
 #include "game/projectiles/ProjectileFlight.h"
 #include "game/ui/UIManager.h"
+#include "game/level/LiftNames.h"
 
 namespace game {
 
@@ -133,8 +134,8 @@ void MapManager::MapGameSuccess() {
     engine::GameObject* lift = end.get();
     if (lift) {
         if (auto* blocker = lift->GetComponent<engine::BoxCollider>()) blocker->SetEnabled(false);
-        if (engine::GameObject* cabin = lift->Find("SM_Env_End_01")) {
-            if (auto* anim = cabin->GetComponent<engine::Animator>()) anim->SetBool("GameEnd", true);
+        if (engine::GameObject* cabin = lift->Find(lift_names::kEndCabin)) {
+            if (auto* anim = cabin->GetComponent<engine::Animator>()) anim->SetBool(lift_names::kGameEnd, true);
             if (auto* lights = cabin->GetComponent<MapEndAnimator>()) lights->Open();
         }
     }

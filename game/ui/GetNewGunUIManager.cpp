@@ -29,7 +29,8 @@ const bool registered = engine::RegisterComponent<GetNewGunUIManager>("GetNewGun
                             .Method("VoideGetGun", &GetNewGunUIManager::VoideGetGun)
                             .Method("NoThanks", &GetNewGunUIManager::NoThanks)
                             .Method("Hide", &GetNewGunUIManager::Hide)
-                            .Method("LightAnimPlay", &GetNewGunUIManager::LightAnimPlay);
+                            .Method("LightAnimPlay", &GetNewGunUIManager::LightAnimPlay)
+                            .NeedsAnimator({}, {}, {GetNewGunUIManager::kShowState}, {"UnlockGun", "LightAnimPlay"});
 
 // The offers end with the fifth win's grenade launcher.
 constexpr int kLastOfferLevel = static_cast<int>(GunType::GrenadeDefault);
@@ -53,7 +54,7 @@ void GetNewGunUIManager::OnShow() {
     const UIManager& ui = UIManager::GetInstance();
     SetPicture(gunIcon.get(), ui.gunImg, L);
     SetPicture(gunName.get(), ui.gunNameImg, L);
-    if (auto* anim = GetComponent<engine::Animator>()) anim->Play("NewGunUIShow");
+    if (auto* anim = GetComponent<engine::Animator>()) anim->Play(kShowState);
     close = false;
     // Decided here, from this offer's gun, so a tap before the show animation's event finds
     // the button already right.

@@ -21,6 +21,7 @@ namespace game {
 
 class GetNewGunUIManager : public engine::Component {
 public:
+    static constexpr const char* kShowState = "NewGunUIShow";  // the offer's opening animation
     std::vector<std::string> btnImg;                  // the get button: [0] plain, [1] with the video sign
     engine::ComponentRef<engine::Image> gunIcon;      // the offered gun
     engine::ComponentRef<engine::Image> gunName;      // its name picture

@@ -24,7 +24,8 @@ const bool registered = engine::RegisterComponent<GetSkinManager>("GetSkinManage
                             .Field("skinIndex", &GetSkinManager::skinIndex)
                             .Method("GetReward", &GetSkinManager::GetReward)
                             .Method("Return", &GetSkinManager::Return)
-                            .Method("LightAnimPlay", &GetSkinManager::LightAnimPlay);
+                            .Method("LightAnimPlay", &GetSkinManager::LightAnimPlay)
+                            .NeedsAnimator({}, {}, {GetSkinManager::kShowState}, {"LightAnimPlay"});
 
 // The last level count with a skin to offer: head 19.
 constexpr int kLastOfferLevel = 2 * (SkinUIManager::kSkinCount - 1);
@@ -52,7 +53,7 @@ bool GetSkinManager::OffersSkinAt(int levelNum) {
 }
 
 void GetSkinManager::OnShow() {
-    if (auto* anim = GetComponent<engine::Animator>()) anim->Play("ShowUI");
+    if (auto* anim = GetComponent<engine::Animator>()) anim->Play(kShowState);
     const int L = GameData::GetInstance().LevelNum();
     const Offer offer = OfferAt(L);
     skinIndex = offer.skinIndex;

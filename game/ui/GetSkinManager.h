@@ -14,6 +14,7 @@ namespace game {
 
 class GetSkinManager : public engine::Component {
 public:
+    static constexpr const char* kShowState = "ShowUI";  // the offer's opening animation
     engine::ComponentRef<engine::Image> rewardImg;       // the offered skin
     engine::ComponentRef<engine::Image> rewardSkinName;  // its name picture
     engine::ComponentRef<engine::Animator> lightAnim;    // the highlight, state "Light"

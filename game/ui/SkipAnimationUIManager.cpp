@@ -20,7 +20,9 @@ namespace game {
 namespace {
 const bool registered = engine::RegisterComponent<SkipAnimationUIManager>("SkipAnimationUIManager")
                             .Method("SkipToIsEnd", &SkipAnimationUIManager::SkipToIsEnd)
-                            .Method("SkipFromIsEnd", &SkipAnimationUIManager::SkipFromIsEnd);
+                            .Method("SkipFromIsEnd", &SkipAnimationUIManager::SkipFromIsEnd)
+                            .NeedsAnimator({}, {SkipAnimationUIManager::kSkipTo, SkipAnimationUIManager::kSkipFrom}, {},
+                                           {"SkipToIsEnd"});
 
 void FlipMusic() {
     SoundManager& sound = SoundManager::GetInstance();
@@ -68,7 +70,7 @@ void SkipAnimationUIManager::SkipToIsEnd() {
     }
     if (move)
         if (engine::RigidBody* body = move->body()) body->SetUseGravity(true);
-    if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger("SkipFrom");
+    if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger(kSkipFrom);
     // A quiet moment: the save's log is folded into the file here, never in the middle of a fight.
     if (world().hasStore()) world().store().Checkpoint();
 }

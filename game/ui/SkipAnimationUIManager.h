@@ -8,6 +8,9 @@ namespace game {
 
 class SkipAnimationUIManager : public engine::Component {
 public:
+    // The cover animation's triggers: sweep in (fired when the screen opens), sweep out.
+    static constexpr const char* kSkipTo = "SkipTo";
+    static constexpr const char* kSkipFrom = "SkipFrom";
     // Event of the "SkipTo" animation, when the cover is complete.
     void SkipToIsEnd();
     // Event at the end of the "SkipFrom" animation: the cover has left, the screen hides.

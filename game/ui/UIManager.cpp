@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/SkinUIManager.h"
+#include "game/ui/SkipAnimationUIManager.h"
 
 namespace game {
 
@@ -123,7 +124,7 @@ void UIManager::OpenFailView() { Open(FailUI); }
 void UIManager::HideFailView() { Hide(FailUI); }
 void UIManager::OpenWeaponView() { Open(WeaponUI); }
 void UIManager::HideWeaponView() { Hide(WeaponUI); }
-void UIManager::OpenSkipAnimationView() { Open(SkipAnimationUI, "SkipTo"); }
+void UIManager::OpenSkipAnimationView() { Open(SkipAnimationUI, SkipAnimationUIManager::kSkipTo); }
 void UIManager::HideSkipAnimationView() { Hide(SkipAnimationUI); }
 
 void UIManager::OpenTipView(const std::string& msg) {

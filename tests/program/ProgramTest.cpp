@@ -125,11 +125,14 @@ TEST_F(Program, TheContentCheckNamesEveryFaultWithItsFileAndLine) {
     Edit(ring, "\"default\": \"FX_Wepn_Scope_01\"", "\"default\": \"FX_Wepn_Scope_02\"");
     Edit(ring, "\"name\": \"FX_Wepn_Scope_01\"", "\"name\": \"FX_Wepn_Scope_02\"");
 
+    // The event the transition screen's registration declares it is called by, renamed.
+    Edit(content / "animations" / "UI" / "SkipAnimation.json", "\"SkipToIsEnd\"", "\"SkipToDone\"");
     RunResult run = RunGame("--validate-content --content " + content.string());
     EXPECT_EQ(run.exitCode, 1);
     for (const char* expected : {"levels/Level0_1.map:13", "'%'", "levels/Level2_0.map:", "Cannoneer",
                                  "levels/Level1_0.map: the end lift cannot be reached", "prefabs/Props/Coin.json",
-                                 "\"speed\"", "prefabs/Bullets/EnemyGrenade.json", "no state \"FX_Wepn_Scope_01\""})
+                                 "\"speed\"", "prefabs/Bullets/EnemyGrenade.json", "no state \"FX_Wepn_Scope_01\"",
+                                 "prefabs/UI/SkipAnimationUI.json: object \"SkipAnimationUI\": controller \"UI/SkipAnimation\" calls no \"SkipToIsEnd\""})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << " in:\n" << run.output;
 }
 
