@@ -211,7 +211,6 @@ private:
             const engine::GameObject* player = gm->Player.get();
             Require(player != nullptr, file, "GameManager: field \"Player\" is not set");
             if (player) {
-                Require(player->Find("Model") != nullptr, file, "object \"Player\" has no child \"Model\"");
                 Require(player->GetComponent<MoveController>() != nullptr, file, "object \"Player\" has no MoveController");
                 Require(player->GetComponent<engine::Collider>() != nullptr, file, "object \"Player\" has no collider");
             }

@@ -42,7 +42,9 @@ const bool registered = engine::RegisterComponent<MoveController>("MoveControlle
                             .Method("InitPro", &MoveController::InitPro)
                             .Method("ShowNoAmmun", &MoveController::ShowNoAmmun)
                             .Method("ChangeBulletOver", &MoveController::ChangeBulletOver)
-                            .Method("PlayerChangeBullet", &MoveController::PlayerChangeBullet);
+                            .Method("PlayerChangeBullet", &MoveController::PlayerChangeBullet)
+                            .NeedsChild(MoveController::kModel)
+                            .NeedsChild(MoveController::kRay);
 }  // namespace
 
 engine::RigidBody* MoveController::body() const { return GetComponent<engine::RigidBody>(); }
@@ -61,8 +63,8 @@ GunType MoveController::GunInHand() const {
 void MoveController::OnCreate() {
     if (engine::PhysicsWorld* physics = world().physics()) physics->SetGravity({0, -25, 0});
     firePointAnim_ = GetComponent<engine::Animator>();
-    if (engine::GameObject* model = gameObject().Find("Model")) anim_ = model->GetComponent<engine::Animator>();
-    ray_ = gameObject().Find("Ray");
+    if (engine::GameObject* model = gameObject().Find(kModel)) anim_ = model->GetComponent<engine::Animator>();
+    ray_ = gameObject().Find(kRay);
 }
 
 void MoveController::OnFirstFrame() {
@@ -97,7 +99,7 @@ void MoveController::Init(int) {
     if (manager.returnState == ReturnState::ReturnNextScene) {
         // Moving on by lift, the character stays hidden until the start lift of the next mini
         // level has carried its copy in; gun, magazine and hit points carry over.
-        Show(gameObject().Find("Model"), false);
+        Show(gameObject().Find(kModel), false);
         Show(HpBg.get(), false);
     } else {
         GameData& data = GameData::GetInstance();
@@ -106,7 +108,7 @@ void MoveController::Init(int) {
         if (std::optional<GunType> type = GunTypeFromName(slot0))
             manager.ChangePlayerAnimatorController(static_cast<int>(*type));
         Show(HpBg.get(), true);
-        Show(gameObject().Find("Model"), true);
+        Show(gameObject().Find(kModel), true);
         if (engine::Animator* a = anim()) {
             a->Play("Idle");
             a->SetBool("Move", false);

@@ -28,6 +28,10 @@ class SkinController;
 
 class MoveController : public engine::Component {
 public:
+    // The children he finds by name: his model (with its animator) and the wall probes' start.
+    static constexpr const char* kModel = "Model";
+    static constexpr const char* kRay = "Ray";
+
     engine::ObjectRef gunScope;     // the aim ring at the feet, scaled to the gun's range
     engine::ObjectRef changeGunFx;  // the gun-change effect, child "RootNode"
     engine::ObjectRef HpBg;         // the hit-point bar over the head
