@@ -34,10 +34,9 @@ float Material::GetFloat(std::string_view name, float otherwise) const {
 float Material::Flash() const {
     const std::string& name = CurrentSceneLook().flashProperty;
     if (name.empty()) return 0.0f;
-    // Floats are only ever added, so a slot once found stays; one not found is looked for
-    // again until the float exists.
-    if (flashFor_ != &name || flashSlot_ < 0) {
-        flashFor_ = &name;
+    if (flashLookGeneration_ != SceneLookGeneration() || (flashSlot_ < 0 && flashSearchedFloats_ != floats_.size())) {
+        flashLookGeneration_ = SceneLookGeneration();
+        flashSearchedFloats_ = floats_.size();
         flashSlot_ = -1;
         for (size_t i = 0; i < floats_.size(); ++i)
             if (floats_[i].first == name) flashSlot_ = static_cast<int>(i);

@@ -34,8 +34,11 @@ protected:
 
 private:
     std::vector<std::pair<std::string, float>> floats_;
-    mutable int flashSlot_ = -1;  // index into floats_, -1 not looked for yet
-    mutable const void* flashFor_ = nullptr;  // the look's name it was found for
+    // Where the flash float is in floats_ (-1: not there), as found for a scene look and a
+    // number of floats: floats are only ever added, so it is looked for again only after that.
+    mutable int flashSlot_ = -1;
+    mutable int flashLookGeneration_ = -1;
+    mutable size_t flashSearchedFloats_ = 0;
 };
 
 }  // namespace engine

@@ -9,9 +9,15 @@ SceneLook& Look() {
     static SceneLook look;
     return look;
 }
+int generation = 0;
 }  // namespace
 
-void SetSceneLook(SceneLook look) { Look() = std::move(look); }
+void SetSceneLook(SceneLook look) {
+    Look() = std::move(look);
+    ++generation;
+}
+
+int SceneLookGeneration() { return generation; }
 
 const SceneLook& CurrentSceneLook() { return Look(); }
 

@@ -27,5 +27,7 @@ struct SceneLook {
 
 void SetSceneLook(SceneLook look);
 const SceneLook& CurrentSceneLook();
+// Counts the looks handed over, so what was found by a look's names can tell it is stale.
+int SceneLookGeneration();
 
 }  // namespace engine

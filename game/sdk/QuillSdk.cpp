@@ -93,11 +93,7 @@ void QuillSdk::ShowVideo(const std::string& sceneName, Callback success, Callbac
         return;
     }
     // No host: the reward at once, without the success event (no video was watched).
-    Callback grant = std::move(_videoSuccessHandle);
-    _videoSuccessHandle = nullptr;
-    _videoFailHandle = nullptr;
-    _videoPending = false;
-    if (grant) grant();
+    if (Callback grant = TakeVideoHandle(true)) grant();
 }
 
 bool QuillSdk::HasVideo() {
@@ -115,23 +111,23 @@ void QuillSdk::OnRewardVideoCallBack(bool success) {
 // An outcome is told once: the handles are taken out before they run, so a duplicate or late
 // outcome from the host finds nothing to pay again. (A callback may well start the next video,
 // which stores its own handles while this one runs.)
-void QuillSdk::InvokeVideoSuccess() {
-    if (!_videoPending) return;
-    Callback handle = std::move(_videoSuccessHandle);
+QuillSdk::Callback QuillSdk::TakeVideoHandle(bool success) {
+    Callback handle = std::move(success ? _videoSuccessHandle : _videoFailHandle);
     _videoSuccessHandle = nullptr;
     _videoFailHandle = nullptr;
     _videoPending = false;
-    if (handle) handle();
+    return handle;
+}
+
+void QuillSdk::InvokeVideoSuccess() {
+    if (!_videoPending) return;
+    if (Callback handle = TakeVideoHandle(true)) handle();
     if (OnVideoRewardSuccessEvent.HasListeners()) OnVideoRewardSuccessEvent.Raise();
 }
 
 void QuillSdk::InvokeVideoFail() {
     if (!_videoPending) return;
-    Callback handle = std::move(_videoFailHandle);
-    _videoSuccessHandle = nullptr;
-    _videoFailHandle = nullptr;
-    _videoPending = false;
-    if (handle) handle();
+    if (Callback handle = TakeVideoHandle(false)) handle();
 }
 
 void QuillSdk::ShowInters(const std::string& sceneName) {

@@ -125,6 +125,9 @@ protected:
 private:
     // The adapter calls are made only with SDK_ON and an adapter; otherwise the fixed answer.
     IOroSdk* ActiveOroSdk() const;
+    // Ends the video asked for: both handles are taken away, the one of `success`'s outcome
+    // returned.
+    Callback TakeVideoHandle(bool success);
     void ForgetIfInstance();
 
     static inline std::atomic<QuillSdk*> _instance{nullptr};
