@@ -63,13 +63,7 @@ void Renderer::Render(World& world) {
 
     frame_ = FrameView{};
     frame_.viewport = viewport_;
-    // The camera is found once and kept while it lives and is shown (a scene load replaces it).
-    GameObject* camera = camera_.get();
-    if (!camera || !camera->activeInHierarchy() || camera->tag() != "MainCamera") {
-        camera = world.FindWithTag("MainCamera");
-        camera_ = camera;
-    }
-    if (camera) {
+    if (GameObject* camera = camera_.Get(world, "MainCamera")) {
         // The engine is left-handed (x right, y up, z forward): look along the camera's +z.
         const Transform& t = camera->transform();
         frame_.hasCamera = true;

@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Expected.h"
-#include "engine/core/Ref.h"
+#include "engine/core/TaggedRef.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/RenderSettings.h"
@@ -56,7 +56,7 @@ private:
     explicit Renderer(World& world);
 
     World& world_;
-    ObjectRef camera_;  // the main camera, found when the last one went
+    TaggedRef camera_;  // the main camera
     glm::ivec2 viewport_{1, 1};
     int drawCalls_ = 0;
     FrameView frame_;

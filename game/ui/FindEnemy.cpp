@@ -46,24 +46,24 @@ std::vector<glm::vec3> FindEnemy::BorderPoints(glm::vec2 size) {
 }
 
 void FindEnemy::UILookAt(engine::Transform& transform, const glm::vec3& dir, const glm::vec3& lookAxis) {
+    TurnInScreenPlane(transform, dir, lookAxis, transform.gameObject().Find("Image"));
+}
+
+void FindEnemy::TurnInScreenPlane(engine::Transform& transform, const glm::vec3& dir, const glm::vec3& lookAxis,
+                                  engine::GameObject* upright) {
     // A turn in the screen's plane only. The arrow is not also flipped about y: showing its back
     // would mirror it across the vertical, so it would point away from its enemy sideways.
     const float angle = std::atan2(dir.y, dir.x) - std::atan2(lookAxis.y, lookAxis.x);
     transform.SetRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
-    if (engine::GameObject* icon = transform.gameObject().Find("Image")) icon->transform().SetEulerAngles({0, 0, 0});
+    if (upright) upright->transform().SetEulerAngles({0, 0, 0});
 }
 
 void FindEnemy::TurnArrow(size_t index, const glm::vec3& dir) {
     // UILookAt's turn, with the arrow's picture found once per arrow.
     engine::GameObject* arrowObject = Arrow(index);
     if (!arrowObject) return;
-    engine::Transform& transform = arrowObject->transform();
-    const glm::vec3 lookAxis(0, 1, 0);
-    const float angle = std::atan2(dir.y, dir.x) - std::atan2(lookAxis.y, lookAxis.x);
-    transform.SetRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
     if (arrowImages_.size() <= index) arrowImages_.resize(index + 1);
-    if (engine::GameObject* icon = arrowImages_[index].Get(arrowObject, "Image"))
-        icon->transform().SetEulerAngles({0, 0, 0});
+    TurnInScreenPlane(arrowObject->transform(), dir, {0, 1, 0}, arrowImages_[index].Get(arrowObject, "Image"));
 }
 
 engine::Canvas* FindEnemy::TheCanvas() const {
@@ -75,15 +75,7 @@ glm::vec3 FindEnemy::WorldToCanvas(const glm::vec3& point) const {
     engine::Canvas* c = TheCanvas();
     const glm::vec2 size = c ? c->size() : engine::Canvas::kReferenceSize;
     const glm::vec2 screen = c ? c->screenSize() : engine::Canvas::kReferenceSize;
-    engine::GameObject* camera = cam.get();
-    if (!camera) {
-        // The main camera, found once and kept while it lives and is shown.
-        camera = foundCamera_.get();
-        if (!camera || !camera->activeInHierarchy()) {
-            camera = world().FindWithTag("MainCamera");
-            foundCamera_ = camera;
-        }
-    }
+    engine::GameObject* camera = cam ? cam.get() : mainCamera_.Get(world(), "MainCamera");
     if (!camera) return {0, 0, 0};
     // the same camera the renderer draws with: looking along its +z, 60 degrees high
     const engine::Transform& t = camera->transform();

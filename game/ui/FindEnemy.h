@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ChildRef.h"
+#include "engine/core/TaggedRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
@@ -62,9 +63,12 @@ private:
     engine::GameObject* Arrow(size_t index) const;
 
     void TurnArrow(size_t index, const glm::vec3& dir);
+    // UILookAt with the part to keep upright given (nullptr: none).
+    static void TurnInScreenPlane(engine::Transform& transform, const glm::vec3& dir, const glm::vec3& lookAxis,
+                                  engine::GameObject* upright);
 
     glm::vec2 borderSize_{0.0f};  // the canvas size `points` was laid out for
-    mutable engine::ObjectRef foundCamera_;  // the main camera when `cam` is unset
+    mutable engine::TaggedRef mainCamera_;  // when `cam` is unset
     std::vector<engine::ChildRef> arrowImages_;  // each arrow's child "Image"
 };
 
