@@ -24,27 +24,12 @@
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WeaponUIManager.h"
-#include "level/MainSceneFixture.h"
+#include "MainSceneShots.h"
 
 namespace {
 
-class ScreenGolden : public testing_support::MainSceneFixture {
+class ScreenGolden : public render_test::MainSceneShots {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(render_test::OpenWindow(window));
-        MainSceneFixture::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        const glm::ivec2 size = window->drawableSize();
-        ui = game::UIManager::instance;
-        ASSERT_NE(ui, nullptr);
-        ui->gameObject().GetComponent<engine::Canvas>()->SetScreenSize(float(size.x), float(size.y));
-    }
-    void TearDown() override {
-        renderer.reset();  // before the World it is registered with
-        MainSceneFixture::TearDown();
-        window.reset();
-    }
     void PrepareSave(engine::KeyValueStore& save) override {
         save.SetInt("NewGame", 1);
         save.SetInt("LevelNum", 2);
@@ -59,20 +44,6 @@ protected:
         game::StartUIManager::_instance->GameStart();  // what the start button does
         Frames(60);
     }
-    // Frames for the screen's opening animation, then the picture written for the comparison.
-    std::string Shoot(const std::string& name, int frames = 60) {
-        Frames(frames);
-        std::vector<uint8_t> pixels;
-        renderer->ReadPixels(pixels);
-        const glm::ivec2 size = renderer->viewport();
-        const std::string path = std::string(STILLFIRE_RENDER_TEST_OUT) + "/" + name + ".shot.png";
-        EXPECT_TRUE(engine::WritePng(path, size.x, size.y, pixels).ok()) << path;
-        return path;
-    }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    game::UIManager* ui = nullptr;
 };
 
 TEST_F(ScreenGolden, TheStartScreen) { EXPECT_TRUE(golden::MatchesGolden("screen_start", Shoot("screen_start"))); }

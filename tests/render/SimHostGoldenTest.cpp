@@ -14,21 +14,15 @@
 #include "game/sdk/AppConfig.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/ui/UIManager.h"
-#include "level/MainSceneFixture.h"
+#include "MainSceneShots.h"
 
 namespace {
 
-class SimHostGolden : public testing_support::MainSceneFixture {
+class SimHostGolden : public render_test::MainSceneShots {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(render_test::OpenWindow(window));
-        MainSceneFixture::SetUp();
+        MainSceneShots::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(render_test::AttachRenderer(*world, *window, renderer));
-        const glm::ivec2 size = window->drawableSize();
-        ui = game::UIManager::instance;
-        ASSERT_NE(ui, nullptr);
-        ui->gameObject().GetComponent<engine::Canvas>()->SetScreenSize(float(size.x), float(size.y));
         // The start screen again, now that the host is there: it asks for the banner.
         ui->HideStartView();
         ui->OpenStartView();
@@ -43,10 +37,9 @@ protected:
     void TearDown() override {
         renderer.reset();
         host.reset();
-        MainSceneFixture::TearDown();
+        MainSceneShots::TearDown();
         game::QuillSdk::SetInstanceNull();
         game::AppConfig::SDK_ON = savedSdkOn_;
-        window.reset();
     }
     void PrepareSave(engine::KeyValueStore& save) override {
         save.SetInt("NewGame", 1);
@@ -54,20 +47,7 @@ protected:
         save.SetInt("Money", 1520);
         save.SetInt("Diamond", 12);
     }
-    std::string Shoot(const std::string& name, int frames) {
-        Frames(frames);
-        std::vector<uint8_t> pixels;
-        renderer->ReadPixels(pixels);
-        const glm::ivec2 size = renderer->viewport();
-        const std::string path = std::string(STILLFIRE_RENDER_TEST_OUT) + "/" + name + ".shot.png";
-        EXPECT_TRUE(engine::WritePng(path, size.x, size.y, pixels).ok()) << path;
-        return path;
-    }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<app::SimHost> host;
-    game::UIManager* ui = nullptr;
     bool savedSdkOn_ = false;
 };
 
