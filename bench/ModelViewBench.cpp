@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "Offscreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -26,23 +27,12 @@ using engine::GameObject;
 
 void BM_ModelViewSoldierInAPanel(benchmark::State& state) {
     const bool shown = state.range(0) != 0;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto opened = engine::Window::Open({});
-    if (!opened.ok()) {
-        state.SkipWithError(opened.error().c_str());
-        return;
-    }
-    std::unique_ptr<engine::Window> window = std::move(*opened);
+    std::unique_ptr<engine::Window> window = bench::OpenOffscreen(state);
+    if (!window) return;
     auto world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, STILLFIRE_GENERATED_DIR, 1});
-    auto made = engine::Renderer::Create(*world, window->isGles());
-    if (!made.ok()) {
-        state.SkipWithError(made.error().c_str());
-        return;
-    }
-    std::unique_ptr<engine::Renderer> renderer = std::move(*made);
+    std::unique_ptr<engine::Renderer> renderer = bench::AttachRenderer(state, *world, *window);
+    if (!renderer) return;
     const glm::ivec2 size = window->drawableSize();
-    renderer->SetViewport(size);
 
     auto preview = world->resources().LoadTemplate("UI/UIShowModel");
     if (!preview.ok()) {

@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "AllocationCounter.h"
+#include "Offscreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -29,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
-
-std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto opened = engine::Window::Open({});
-    if (!opened.ok()) {
-        state.SkipWithError(opened.error().c_str());
-        return nullptr;
-    }
-    return std::move(*opened);
-}
 
 // Three small pictures of their own, so the figure does not depend on the generated folder.
 fs::path BenchSprites() {
@@ -62,7 +52,7 @@ fs::path BenchSprites() {
 }
 
 void BM_UiCanvasSixtyImagesSixtyTexts(benchmark::State& state) {
-    auto window = OpenOffscreen(state);
+    auto window = bench::OpenOffscreen(state);
     if (!window) return;
     const fs::path sprites = BenchSprites();
     if (sprites.empty()) {
@@ -70,14 +60,9 @@ void BM_UiCanvasSixtyImagesSixtyTexts(benchmark::State& state) {
         return;
     }
     auto world = std::make_unique<engine::World>(engine::WorldSettings{STILLFIRE_CONTENT_DIR, sprites, 1});
-    auto made = engine::Renderer::Create(*world, window->isGles());
-    if (!made.ok()) {
-        state.SkipWithError(made.error().c_str());
-        return;
-    }
-    std::unique_ptr<engine::Renderer> renderer = std::move(*made);
+    std::unique_ptr<engine::Renderer> renderer = bench::AttachRenderer(state, *world, *window);
+    if (!renderer) return;
     const glm::ivec2 size = window->drawableSize();
-    renderer->SetViewport(size);
     GameObject& canvas = world->CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>().SetScreenSize(float(size.x), float(size.y));
     const char* sprite[4] = {"Bench/Slot", "Bench/Icon", "Bench/Bar", ""};
@@ -116,7 +101,7 @@ BENCHMARK(BM_UiCanvasSixtyImagesSixtyTexts)->Unit(benchmark::kMillisecond);
 // Decoding and packing every picture of the build's generated folder: what packing them all at
 // start-up, instead of on first use, would cost.
 void BM_SpriteAtlasPackEveryGeneratedSprite(benchmark::State& state) {
-    auto window = OpenOffscreen(state);
+    auto window = bench::OpenOffscreen(state);
     if (!window) return;
     const fs::path root = fs::path(STILLFIRE_GENERATED_DIR) / "sprites";
     std::vector<std::string> files;
