@@ -37,6 +37,11 @@ public:
     static std::optional<GunType> OfferedGunAt(int levelNum);
     // Whether the offered gun comes with the win itself rather than by a video.
     static bool GrantedByTheWin(int levelNum) { return levelNum <= 3; }
+    // Whether the offer opens after that win: always for a gun the win grants, while a video
+    // is ready for one won by a video.
+    static bool OpensAfterWin(int levelNum, bool videoReady) {
+        return GrantedByTheWin(levelNum) || (videoReady && OfferedGunAt(levelNum).has_value());
+    }
 
     // An event of the "NewGunUIShow" animation: the buttons are ready; a free gun asks for the
     // gun interstitial here.

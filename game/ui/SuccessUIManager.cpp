@@ -210,7 +210,7 @@ engine::Sequence SuccessUIManager::RewardAnim() {
     UIManager& ui = UIManager::GetInstance();
     SoundManager& sound = SoundManager::GetInstance();
     ui.HideSuccessView();
-    if (L < 4 || (video && L < 6)) {
+    if (GetNewGunUIManager::OpensAfterWin(L, video)) {
         // The new-gun offer goes on by itself where the scene holds none.
         if (ui.GetNewGunUI)
             ui.OpenGetNewGunView();
