@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/SpriteCache.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ public:
     // The point of the picture that sits on the object (0..1 from its lower left). A bar that
     // shrinks by its size keeps the edge at its pivot in place: (0, 0.5) empties to the left.
     glm::vec2 pivot{0.5f};
+    mutable SpriteCache spriteCache;  // the renderer's: `sprite` resolved once per change
 };
 
 }  // namespace engine

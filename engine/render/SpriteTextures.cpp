@@ -7,10 +7,28 @@
 #include <stb_image.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/NameLookups.h"
 
 namespace engine {
 
-SpriteTextures::SpriteTextures(std::filesystem::path generatedRoot) : root_(std::move(generatedRoot)) {}
+namespace {
+uint64_t NextTexturesId() {
+    static uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+SpriteTextures::SpriteTextures(std::filesystem::path generatedRoot)
+    : root_(std::move(generatedRoot)), id_(NextTexturesId()) {}
+
+const SpriteRegion& SpriteTextures::Get(std::string_view sprite, SpriteCache& cache, const GameObject& user) {
+    if (cache.resolvedBy == id_ && cache.name == sprite) return *cache.region;
+    const SpriteRegion& region = Get(sprite, user);
+    cache.name.assign(sprite);
+    cache.resolvedBy = id_;
+    cache.region = &region;  // map nodes and plain_ stay put while this instance lives
+    return region;
+}
 
 std::filesystem::path SpriteTextures::PathOf(const std::filesystem::path& generatedRoot, std::string_view sprite) {
     std::filesystem::path p = generatedRoot / "sprites" / std::filesystem::path(std::string(sprite));
@@ -34,6 +52,7 @@ std::optional<glm::ivec2> SpriteTextures::PixelSize(const std::filesystem::path&
 
 const SpriteRegion& SpriteTextures::Get(std::string_view sprite, const GameObject& user) {
     if (sprite.empty()) return plain_;
+    CountNameLookup();
     auto it = regions_.find(sprite);
     if (it == regions_.end()) {
         SpriteRegion region;  // plain until the picture loads

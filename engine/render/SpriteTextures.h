@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteCache.h"
 
 namespace engine {
 
@@ -24,6 +25,9 @@ public:
     // when the name is empty or the picture is missing. `user` is named in the report. Needs a
     // current GL context the first time a sprite is asked for.
     const SpriteRegion& Get(std::string_view sprite, const GameObject& user);
+    // The same, through what `cache` kept from the last call: the name is looked up only when
+    // it differs from the kept one (or another SpriteTextures filled the cache).
+    const SpriteRegion& Get(std::string_view sprite, SpriteCache& cache, const GameObject& user);
     const SpriteAtlas& atlas() const { return atlas_; }
 
     // The picture's file and its size in pixels from the PNG header alone (no decoding, no GL):
@@ -37,6 +41,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::filesystem::path root_;
+    uint64_t id_;  // never reused, so a cache filled by a destroyed instance is never trusted
     std::unordered_map<std::string, SpriteRegion, Hash, std::equal_to<>> regions_;
     SpriteAtlas atlas_;
     SpriteRegion plain_;

@@ -144,7 +144,7 @@ void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
         AddSliced(image, color);
         return;
     }
-    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.gameObject());
+    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.spriteCache, image.gameObject());
     const UiRect whole = image.ScreenRect();
     const UiRect shown = image.FilledScreenRect();
     if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) return;
@@ -158,7 +158,7 @@ void UiRenderer::AddImage(const Image& image, const glm::vec4& tint) {
 }
 
 void UiRenderer::AddSliced(const Image& image, const glm::vec4& color) {
-    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.gameObject());
+    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.spriteCache, image.gameObject());
     const UiRect r = image.ScreenRect();
     const glm::vec2 size = r.size();
     if (size.x <= 0.0f || size.y <= 0.0f) return;
@@ -184,7 +184,7 @@ void UiRenderer::AddSliced(const Image& image, const glm::vec4& color) {
 }
 
 void UiRenderer::AddRadial(const Image& image, const glm::vec4& color) {
-    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.gameObject());
+    const SpriteRegion& picture = assets_->textures.Get(image.sprite, image.spriteCache, image.gameObject());
     const UiRect r = image.ScreenRect();
     const glm::vec2 size = r.size();
     if (size.x <= 0.0f || size.y <= 0.0f) return;

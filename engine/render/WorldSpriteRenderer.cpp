@@ -77,7 +77,7 @@ void WorldSpriteRenderer::AddObject(const GameObject& object, const FrameView& f
         const glm::vec2 hi = lo + sprite->size;
         auto at = [&](float x, float y) { return origin + xAxis * x + yAxis * y; };
         const glm::vec3 corners[4] = {at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y)};
-        batch_->Quad(assets_->textures.Get(sprite->sprite, object), corners, {0, 0}, {1, 1}, sprite->color * t);
+        batch_->Quad(assets_->textures.Get(sprite->sprite, sprite->spriteCache, object), corners, {0, 0}, {1, 1}, sprite->color * t);
     }
     if (text && text->enabled() && !text->text.empty()) {
         FontAtlas& font = *assets_->font;

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ public:
     // Above 0 the picture is drawn in nine slices: corners of this many sprite pixels keep
     // that size in canvas units, edges stretch along, the middle fills (panels of any size).
     float sliceBorder = 0.0f;
+    mutable SpriteCache spriteCache;  // the renderer's: `sprite` resolved once per change
 
     void SetFillAmount(float amount);
     // Sizes the element to the sprite's pixel size (the renderer or the loader knows it).

@@ -11,6 +11,7 @@
 #include "CanvasScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/NameLookups.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -194,6 +195,31 @@ TEST_F(UiBatchTest, WorldBarsAndTextsAlternatingDrawInOneCall) {
     const glm::vec4 clip = renderer->lastFrame().viewProj * glm::vec4(-3.0f, 2.0f, 0.0f, 1.0f);
     const glm::ivec2 at((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size));
     EXPECT_TRUE(Near(PixelAt(at.x, at.y), kGreen)) << "the first bar";
+}
+
+TEST_F(UiBatchTest, APictureIsLookedUpByItsNameOnlyWhenTheNameChanges) {
+    engine::Image& image = AddImage({0, 0}, {100, 100}, "Test/Red");
+    GameObject& camera = world->CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -4});
+    camera.transform().LookAt({0, 0, 0});
+    GameObject& board = world->CreateObject("Board");
+    board.transform().LookAt(camera.transform().position());
+    auto& sprite = board.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = "Test/Red";
+    Draw();
+    const uint64_t afterFirst = engine::NameLookups::count;
+    Draw();
+    EXPECT_EQ(engine::NameLookups::count, afterFirst) << "an unchanged picture is drawn from what was kept";
+
+    image.sprite = "Test/Green";
+    sprite.sprite = "Test/Green";
+    Draw();
+    EXPECT_EQ(engine::NameLookups::count, afterFirst + 2) << "each changed name is looked up once";
+    EXPECT_TRUE(Near(PixelAt(25, 25), kGreen)) << "the image shows its new picture";
+    EXPECT_TRUE(Near(PixelAt(size.x / 2, size.y / 2), kGreen)) << "the board shows its new picture";
+    Draw();
+    EXPECT_EQ(engine::NameLookups::count, afterFirst + 2);
 }
 
 }  // namespace
