@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ScreenButtons.h"
+#include "app/ScreenPaths.h"
 #include "app/host/SimHostViews.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -18,12 +18,12 @@ const std::string kClose = kPanel + "/" + sim_host::kCloseButton;
 AdWatcher::AdWatcher(engine::World& world, Finger& finger) : world_(world), finger_(finger) {}
 
 bool AdWatcher::BeforeFrame() {
-    if (!FindShown(world_, kPanel)) return false;
+    if (!paths_.Shown(kPanel)) return false;
     if (finger_.busy()) {
         finger_.Continue();
         return true;
     }
-    if (engine::GameObject* close = FindShown(world_, kClose)) {
+    if (engine::GameObject* close = paths_.Shown(kClose)) {
         finger_.Tap(*close);
     } else {
         world_.input().pointerHeld = false;  // watching: the finger stays off the panel

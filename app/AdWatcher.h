@@ -3,6 +3,7 @@
 // up it does nothing else (nothing under the panel is tapped), and once the close button
 // shows - a video watched to its end, an interstitial at once - its finger taps it.
 #include "app/Finger.h"
+#include "app/ScreenPaths.h"
 
 namespace engine {
 class World;
@@ -19,6 +20,7 @@ public:
 
 private:
     engine::World& world_;
+    mutable ScreenPaths paths_{world_};  // the screen objects it looks at, kept by handle
     Finger& finger_;
 };
 

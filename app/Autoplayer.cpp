@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/level/LiftNames.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
 
@@ -231,7 +232,11 @@ bool Autoplayer::LiftGoal(const glm::vec3& at, float dt, glm::vec3& goal) {
     if (!lift || (door && door->enabled())) return false;  // the level is won, or the lift still shut
     liftSearch_ += dt;
     const engine::GameObject* coin = liftSearch_ < kCoinSearchSeconds ? NearestCoin(at, 15.0f) : nullptr;
-    const engine::GameObject* point = lift->FindInDescendants("Point_Player");
+    if (!(liftOfPoint_ == map->end)) {  // a new mini level's lift: its stop point found once
+        liftOfPoint_ = map->end;
+        liftPoint_ = lift->FindInDescendants(game::lift_names::kPlayerPoint);
+    }
+    const engine::GameObject* point = liftPoint_.get();
     goal = coin ? coin->transform().position() : (point ? point->transform().position() : lift->transform().position());
     return true;
 }

@@ -20,6 +20,7 @@
 #include "app/ScreenButtons.h"
 #include "app/SkinShopper.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class World;
@@ -59,6 +60,7 @@ private:
     ScreenButtons screens_;
     AutoplayerSight sight_;
     std::vector<glm::vec3> corners_;  // scratch for path queries
+    engine::ObjectRef liftOfPoint_, liftPoint_;  // the end lift and where the soldier stands in it
     bool pressed_ = false;
     // Dodging and unsticking: a short walk in a set direction.
     glm::vec3 detour_{0};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ScreenButtons.h"
+#include "app/ScreenPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/ScrollRect.h"
@@ -144,8 +144,8 @@ bool GunShopper::OnPanel() {
     if (Progress()) steps_ = 0;
     if (buying && steps_ < kMostSteps) {
         // A due break-through shows its button in place of the upgrade's.
-        const engine::GameObject* step = FindShown(world_, kPanelBreak);
-        if (!step) step = FindShown(world_, kPanelUpgrade);
+        const engine::GameObject* step = paths_.Shown(kPanelBreak);
+        if (!step) step = paths_.Shown(kPanelUpgrade);
         if (step && finger_.Tap(*step)) {
             const game::GameData& data = game::GameData::GetInstance();
             const std::string_view name = NameOf(errand.gun);
@@ -159,7 +159,7 @@ bool GunShopper::OnPanel() {
         givenUp_ = true;
         givenUpAt_ = game::GameData::GetInstance().LevelNum();
     }
-    if (const engine::GameObject* close = FindShown(world_, kPanelClose)) finger_.Tap(*close);
+    if (const engine::GameObject* close = paths_.Shown(kPanelClose)) finger_.Tap(*close);
     return true;
 }
 
@@ -169,21 +169,21 @@ bool GunShopper::OnWeaponsScreen() {
     if (Progress()) steps_ = 0;
     const Errand errand = NextErrand();
     if (errand.kind != Errand::Kind::None) return Run(errand);
-    if (const engine::GameObject* back = FindShown(world_, kWeaponsReturn)) finger_.Tap(*back);
+    if (const engine::GameObject* back = paths_.Shown(kWeaponsReturn)) finger_.Tap(*back);
     return true;
 }
 
 bool GunShopper::OnStartScreen() {
     const game::UIManager* ui = game::UIManager::instance;
     if (!ui || !Shown(ui->StartUI)) return false;
-    const engine::GameObject* weapons = FindShown(world_, kWeaponsButton);
-    if (!weapons || !FindShown(world_, kStartButton) || NextErrand().kind == Errand::Kind::None) return false;
+    const engine::GameObject* weapons = paths_.Shown(kWeaponsButton);
+    if (!weapons || !paths_.Shown(kStartButton) || NextErrand().kind == Errand::Kind::None) return false;
     finger_.Tap(*weapons);
     return true;
 }
 
 bool GunShopper::TapTab(int slot) {
-    if (const engine::GameObject* tab = FindShown(world_, kTabs[slot])) {
+    if (const engine::GameObject* tab = paths_.Shown(kTabs[slot])) {
         if (finger_.Tap(*tab)) ++steps_;
     } else {
         steps_ = kMostSteps;  // no tab to tap: the screen is not as expected

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Finger.h"
+#include "app/ScreenPaths.h"
 
 namespace engine {
 class World;
@@ -73,6 +74,7 @@ private:
     bool Progress();
 
     engine::World& world_;
+    mutable ScreenPaths paths_{world_};  // the screen objects it looks at, kept by handle
     Finger& finger_;
     std::vector<GunPurchase> purchases_;
     Pending pending_;

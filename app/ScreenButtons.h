@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Finger.h"
+#include "app/ScreenPaths.h"
 
 namespace engine {
 class World;
@@ -14,11 +15,6 @@ class GameObject;
 }  // namespace engine
 
 namespace app {
-
-// The object at `path` from a root object, e.g. "Canvas/StartUI/StartBtn", or nullptr; and the
-// same when it is shown.
-engine::GameObject* FindPath(const engine::World& world, std::string_view path);
-engine::GameObject* FindShown(const engine::World& world, std::string_view path);
 
 class ScreenButtons {
 public:
@@ -29,11 +25,12 @@ public:
     bool BeforeFrame();
 
 private:
-    engine::GameObject* FirstShown() const;
+    engine::GameObject* FirstShown();
 
     engine::World& world_;
     Finger& finger_;
-    std::vector<std::string> paths_;
+    std::vector<std::string> buttons_;  // kept unchanged: ScreenPaths knows them by address
+    ScreenPaths paths_;
 };
 
 }  // namespace app

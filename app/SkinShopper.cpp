@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ScreenButtons.h"
+#include "app/ScreenPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -39,33 +39,33 @@ bool SkinShopper::BeforeFrame() {
 }
 
 bool SkinShopper::OnOffer() {
-    if (!FindShown(world_, kOffer)) {
+    if (!paths_.Shown(kOffer)) {
         offerVideoTapped_ = false;
         return false;
     }
     // The video first; an offer still shown after it (no video was ready) is declined.
     if (!offerVideoTapped_) {
-        if (const engine::GameObject* video = FindShown(world_, kOfferVideo)) {
+        if (const engine::GameObject* video = paths_.Shown(kOfferVideo)) {
             if (finger_.Tap(*video)) offerVideoTapped_ = true;
             return true;
         }
     }
-    if (const engine::GameObject* decline = FindShown(world_, kOfferDecline)) finger_.Tap(*decline);
+    if (const engine::GameObject* decline = paths_.Shown(kOfferDecline)) finger_.Tap(*decline);
     return true;
 }
 
 bool SkinShopper::OnSkinsScreen() {
-    if (!FindShown(world_, kSkinsScreen)) return false;
+    if (!paths_.Shown(kSkinsScreen)) return false;
     Errand errand;
     if (NextErrand(errand)) return Run(errand);
-    if (const engine::GameObject* back = FindShown(world_, kSkinsReturn)) finger_.Tap(*back);
+    if (const engine::GameObject* back = paths_.Shown(kSkinsReturn)) finger_.Tap(*back);
     return true;
 }
 
 bool SkinShopper::OnStartScreen() {
-    const engine::GameObject* skins = FindShown(world_, kSkinsButton);
+    const engine::GameObject* skins = paths_.Shown(kSkinsButton);
     Errand errand;
-    if (!skins || !FindShown(world_, kStartButton) || !NextErrand(errand)) return false;
+    if (!skins || !paths_.Shown(kStartButton) || !NextErrand(errand)) return false;
     finger_.Tap(*skins);
     return true;
 }
@@ -138,7 +138,7 @@ bool SkinShopper::NextErrand(Errand& errand) {
 }
 
 engine::GameObject* SkinShopper::CardOf(bool head, int skin) const {
-    const engine::GameObject* list = FindPath(world_, ListOf(head));
+    const engine::GameObject* list = paths_.Find(ListOf(head));
     const engine::GameObject* content = list ? list->Find("Content") : nullptr;
     if (!content) return nullptr;
     for (size_t i = 0; i < content->childCount(); ++i) {
@@ -159,9 +159,9 @@ bool SkinShopper::Run(const Errand& errand) {
         return true;
     }
     // The list of its kind, through its tab.
-    const engine::GameObject* list = FindPath(world_, ListOf(errand.head));
+    const engine::GameObject* list = paths_.Find(ListOf(errand.head));
     if (!list || !list->activeInHierarchy()) {
-        if (const engine::GameObject* tab = FindShown(world_, TabOf(errand.head)); tab && finger_.Tap(*tab))
+        if (const engine::GameObject* tab = paths_.Shown(TabOf(errand.head)); tab && finger_.Tap(*tab))
             ++errandSteps_;
         else if (!tab)
             GiveUp(errand);

@@ -13,6 +13,7 @@
 #include <bitset>
 
 #include "app/Finger.h"
+#include "app/ScreenPaths.h"
 
 namespace engine {
 class World;
@@ -52,6 +53,7 @@ private:
     static size_t Bit(const Errand& errand);
 
     engine::World& world_;
+    mutable ScreenPaths paths_{world_};  // the screen objects it looks at, kept by handle
     Finger& finger_;
     std::array<int, kSkins> headBonus_{}, bodyBonus_{};
     bool bonusesRead_ = false;

@@ -95,6 +95,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         owned = world_->DetachRoot(*this);
     }
     parent_ = newParent;
+    if (world_) ++world_->hierarchyChanges_;
     if (newParent) {
         newParent->children_.push_back(std::move(owned));
     } else {

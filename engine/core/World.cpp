@@ -87,6 +87,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), this, false));
     GameObject& obj = *owned;
     obj.parent_ = parent;
+    ++hierarchyChanges_;
     if (parent) {
         assert(!parent->isTemplate_);
         parent->children_.push_back(std::move(owned));
@@ -113,6 +114,7 @@ GameObject* World::CopyAndShow(const GameObject& source, GameObject* parent, con
     auto copies = copier.Copy({&source});
     GameObject* copy = copies.front().get();
     copy->parent_ = parent;
+    ++hierarchyChanges_;
     if (parent)
         parent->children_.push_back(std::move(copies.front()));
     else
@@ -293,6 +295,7 @@ void World::LoadScene(const GameObject& sceneTemplate) {
     ObjectCopier copier(this);
     auto copies = copier.Copy(sources);
     std::vector<GameObject*> added;
+    ++hierarchyChanges_;
     for (auto& c : copies) {
         added.push_back(c.get());
         roots_.push_back(std::move(c));

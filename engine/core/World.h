@@ -92,6 +92,9 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject& root);
+    // Counts the objects placed in the hierarchy (made, copied, loaded with a scene, moved to
+    // another parent): who keeps an object found by its path asks again only when it changed.
+    uint64_t hierarchyChanges() const { return hierarchyChanges_; }
 
     // Replaces the scene: destroys every root not marked to survive, then copies the scene
     // template's children in as roots. All their creation callbacks run before any
@@ -161,6 +164,7 @@ private:
     // Components that take input, by stage (Component::TakeInput), in order of asking.
     std::vector<AnyComponentRef> inputBindings_, inputRouting_;
     std::vector<std::unique_ptr<GameObject>> roots_;
+    uint64_t hierarchyChanges_ = 0;
     std::vector<Component*> live_;          // shown components, in order of showing
     std::vector<Component*> firstFrame_;    // shown, waiting for their before-first-frame
     std::vector<Component*> firstFrameNow_; // scratch, reused each frame
