@@ -59,15 +59,15 @@ enum class EnemyShootType : int {
 class Enemy : public engine::Component {
 public:
     // --- what templates set (a level map's enemy overrides some of them) ---
-    engine::ObjectRef aimTag;                     // shown over the enemy while the character aims at it
-    engine::ObjectRef HpBg;                       // the hit-point bar ("xuetiao2" and "HpBg" sprites)
-    float move_speed = 2.0f;                      // walking speed; also the acceleration factor
-    float run_speed = 4.0f;                       // chasing speed; three quarters of it once made
-    float rotate_speed = 120.0f;                  // degrees per second
-    float fall_speed = 5.0f;                      // downward speed added when no ground is below
-    uint32_t obstacle_mask = 0xffffffffu;         // layers of the front and ground probes
-    bool use_pathfind = false;                    // may hand long moves to the navigation agent
-    engine::ObjectRef body, head;                 // models with the hit-flash material
+    engine::ObjectRef aimTag;              // shown over the enemy while the character aims at it
+    engine::ObjectRef HpBg;                // the hit-point bar ("xuetiao2" and "HpBg" sprites)
+    float move_speed = 2.0f;               // walking speed; also the acceleration factor
+    float run_speed = 4.0f;                // chasing speed; three quarters of it once made
+    float rotate_speed = 120.0f;           // degrees per second
+    float fall_speed = 5.0f;               // downward speed added when no ground is below
+    uint32_t obstacle_mask = 0xffffffffu;  // layers of the front and ground probes
+    bool use_pathfind = false;             // may hand long moves to the navigation agent
+    engine::ObjectRef body, head;          // models with the hit-flash material
     EnemyShootType shootstate = EnemyShootType::Melee;
     EnemyState state = EnemyState::Patrol;           // changed at run time through ChangeState and the rest
     EnemyPatrolType type = EnemyPatrolType::Rewind;  // "patrolType" in templates

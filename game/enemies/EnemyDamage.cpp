@@ -132,7 +132,8 @@ void Enemy::Kill() {
         anim->ResetTrigger(names::kShootTrigger);
         anim->ResetTrigger(names::kReloadTrigger);
     }
-    SetBodyTrigger(world().random().Range(1, 3) == 1 ? names::kDeath1Trigger : names::kDeath2Trigger);  // isDeath is already set
+    // isDeath is already set.
+    SetBodyTrigger(world().random().Range(1, 3) == 1 ? names::kDeath1Trigger : names::kDeath2Trigger);
     if (HpBg) HpBg->SetActive(false);
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     // With its collider off nothing holds the body up or slows it down: the corpse is pinned

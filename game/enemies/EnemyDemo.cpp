@@ -21,7 +21,8 @@ const bool registered = engine::RegisterComponent<EnemyDemo>("EnemyDemo")
 }
 
 void EnemyDemo::OnFirstFrame() {
-    if (engine::GameObject* model = gameObject().Find(enemy_names::kModel)) animator = model->GetComponent<engine::Animator>();
+    if (engine::GameObject* model = gameObject().Find(enemy_names::kModel))
+        animator = model->GetComponent<engine::Animator>();
     enemy = GetComponent<EnemyVision>();
     if (!enemy) return;
     enemy->onDeath.push_back([this] { OnDeath(); });

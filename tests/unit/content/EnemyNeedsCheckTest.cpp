@@ -27,7 +27,8 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     text << in.rdbuf();
     std::string s = text.str();
     ASSERT_NE(s.find(from), std::string::npos) << file << " has no " << from;
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
     std::ofstream(file, std::ios::trunc) << s;
 }
 
@@ -81,7 +82,8 @@ TEST(EnemyNeedsCheck, AnEnemyTemplateMissingANameItsCodeFindsIsReportedWithTheFi
 
         const game::ContentReport report = game::ValidateContent(content, STILLFIRE_GENERATED_DIR);
         for (const std::string& fault : c.faults)
-            EXPECT_TRUE(Reported(report, file + ": " + fault)) << file << ": " << fault << "\nin:\n" << Joined(report.faults);
+            EXPECT_TRUE(Reported(report, file + ": " + fault))
+                << file << ": " << fault << "\nin:\n" << Joined(report.faults);
     }
     fs::remove_all(folder);
 }

@@ -124,8 +124,8 @@ TEST_F(EnemyBehaviour, AConfusedEnemyStepsOneUnitAtRandomEveryWaitAtSpeedOne) {
     const glm::vec3 before = e.transform().position();
     ASSERT_TRUE(RunUntil([&] { return e.GetMoveTarget() != e.GetRigidBody()->position() && e.HasMoveOrder(); }, 1.2f));
     EXPECT_NEAR(e.GetSpeed(), 1.0f, 1e-6f);
-    EXPECT_NEAR(glm::distance(glm::vec3(e.GetAlertTarget().x, 0, e.GetAlertTarget().z), glm::vec3(before.x, 0, before.z)), 1.0f,
-                0.05f);
+    const glm::vec3 lookAt = e.GetAlertTarget();
+    EXPECT_NEAR(glm::distance(glm::vec3(lookAt.x, 0, lookAt.z), glm::vec3(before.x, 0, before.z)), 1.0f, 0.05f);
     EXPECT_GT(e.GetStateTimer(), 1.0f) << "not before alert_wait_time";
 }
 
