@@ -101,7 +101,7 @@ void Autoplayer::WatchHits() {
     if (gm)
         for (const engine::ObjectRef& ref : gm->EnemyList)
             if (const engine::GameObject* e = ref.get())
-                if (const auto* enemy = e->GetComponent<game::Enemy>()) hp += std::max(0.0f, enemy->playerPro.Hp);
+                if (const auto* enemy = e->GetComponent<game::Enemy>()) hp += std::max(0.0f, enemy->GetHitPoints().Hp);
     if (hp < enemyHp_) {
         firingFor_ = 0;
         futileAt_ = kNowhere;

@@ -72,7 +72,7 @@ struct BusyFight {
         world.Frame(kBusyFightFrame);  // the enemies take their hit points before their first frame
         for (engine::ObjectRef& ref : gm.EnemyList) {
             auto* enemy = ref->GetComponent<game::Enemy>();
-            enemy->playerPro.Init(1e9f);
+            enemy->InitPro(1e9f);
             enemy->Follow(player);
         }
         for (int i = 0; i < kBusyFightWarmUpFrames; ++i) world.Frame(kBusyFightFrame);

@@ -81,7 +81,7 @@ struct Range : bench::MainScene {
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
         auto& enemy = o.AddComponent<game::Enemy>();
-        enemy.state = game::EnemyState::None;
+        enemy.ChangeState(game::EnemyState::None);
         enemy.Pause();  // a target that stands where it is put: its own steering stays off
         game::GameManager::instance->EnemyList.push_back(&o);
         enemies.push_back(&o);
@@ -94,7 +94,7 @@ struct Range : bench::MainScene {
         enemies[i]->transform().SetPosition(spots[i]);
         enemies[i]->GetComponent<engine::RigidBody>()->SetVelocity(glm::vec3(0));
         // Targets that outlast every strike: a dead one would drop its collider.
-        enemies[i]->GetComponent<game::Enemy>()->playerPro.Init(1e9f);
+        enemies[i]->GetComponent<game::Enemy>()->InitPro(1e9f);
     }
     void ResetAll() {
         for (size_t i = 0; i < enemies.size(); ++i) Reset(i);

@@ -2,9 +2,12 @@
 // The component on every enemy of a mini level: its behaviour state, its patrol, its movement
 // and turning, its gun and shots, its hit points and death, and the registry of all enemies.
 // It never decides on its own when to change state: its EnemyVision watches the character and
-// calls Alert, Follow and ChangeState; a hit it survives starts a chase.
+// calls Alert, Follow and ChangeState; a hit it survives starts a chase. Templates set the
+// public fields; what runs (timers, targets, the path, the gun's magazine) changes only through
+// its operations and is read through its accessors. The parts live in Enemy*.cpp, one file each.
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,6 +20,7 @@
 #include "game/core/DataTables.h"
 #include "game/core/GunTypes.h"
 #include "game/core/HitPointBar.h"
+#include "game/enemies/EnemyNames.h"
 #include "game/enemies/ShoveGuard.h"
 #include "game/player/PlayerProperties.h"
 
@@ -54,29 +58,138 @@ enum class EnemyShootType : int {
 
 class Enemy : public engine::Component {
 public:
-    // --- behaviour ---
-    engine::ComponentRef<engine::Animator> anim;  // the body's animation, on the child "Model"
-    engine::ObjectRef aimTag;                     // shown over the enemy while the character aims at it
-    engine::ObjectRef HpBg;                       // the hit-point bar ("xuetiao2" and "HpBg" sprites)
-    PlayerProperties playerPro;                   // hit points
-    float move_speed = 2.0f;                      // walking speed; also the acceleration factor
-    float run_speed = 4.0f;                       // chasing speed (three quarters of it are used)
-    float rotate_speed = 120.0f;                  // degrees per second
-    float fall_speed = 5.0f;                      // downward speed added when no ground is below
-    uint32_t obstacle_mask = 0xffffffffu;         // layers of the front and ground probes
-    bool use_pathfind = false;                    // may hand long moves to the navigation agent
-    engine::ObjectRef body, head;                 // models with the hit-flash material
+    // --- what templates set (a level map's enemy overrides some of them) ---
+    engine::ObjectRef aimTag;              // shown over the enemy while the character aims at it
+    engine::ObjectRef HpBg;                // the hit-point bar ("xuetiao2" and "HpBg" sprites)
+    float move_speed = 2.0f;               // walking speed; also the acceleration factor
+    float run_speed = 4.0f;                // chasing speed; three quarters of it once made
+    float rotate_speed = 120.0f;           // degrees per second
+    float fall_speed = 5.0f;               // downward speed added when no ground is below
+    uint32_t obstacle_mask = 0xffffffffu;  // layers of the front and ground probes
+    bool use_pathfind = false;             // may hand long moves to the navigation agent
+    engine::ObjectRef body, head;          // models with the hit-flash material
     EnemyShootType shootstate = EnemyShootType::Melee;
-    EnemyState state = EnemyState::Patrol;
+    EnemyState state = EnemyState::Patrol;           // changed at run time through ChangeState and the rest
     EnemyPatrolType type = EnemyPatrolType::Rewind;  // "patrolType" in templates
     float wait_time = 1.0f;                          // pause at each patrol point, seconds
     std::vector<engine::ObjectRef> patrol_path;
     float alert_wait_time = 1.0f;   // turning toward an alert before walking to it
     float alert_walk_time = 10.0f;  // walking to an alert point
-    engine::ObjectRef follow_target;
-    float memory_duration = 4.0f;  // seconds a lost target's true position is still known
-    // Raised by Kill; the vision subscribes.
-    std::vector<std::function<void()>> onDeath;
+    engine::ObjectRef follow_target;  // the chased target as it runs; set through Follow / SetFollowTarget
+    float memory_duration = 4.0f;     // seconds a lost target's true position is still known
+    engine::ObjectRef gunParent;      // its first active child is the gun model
+    std::vector<engine::ObjectRef> firePoints;
+    GunType gunType = GunType::PistolDefault;  // the model's gun once the gun is loaded
+    int fightTime = 3;                         // boss volleys left in the second phase
+    float tiredTime = 10;                      // boss rest left after the volleys
+
+    // --- behaviour operations ---
+    void Alert(const glm::vec3& pos);
+    void Follow(engine::GameObject* target);
+    void ChangeState(EnemyState newState);
+    void SetFollowTarget(engine::GameObject* atarget);
+    void SetAlertTarget(const glm::vec3& pos) { alert_target = pos; }
+    void MoveTo(const glm::vec3& pos, float speed);
+    void FaceToward(const glm::vec3& pos, float speed_mult);
+    void StopMove();
+    void Pause();
+    void UnPause();
+    bool HasReachedTarget() const;
+    bool CheckFronted(const glm::vec3& dir) const;
+    bool CheckGrounded(const glm::vec3& dir) const;
+    glm::vec3 GetNextTarget() const;
+    bool NavInCharge() const;
+    // Called once when the enemy dies (the vision and its listener subscribe).
+    void ListenForDeath(std::function<void()> listener) { onDeath.push_back(std::move(listener)); }
+    // The off-screen arrow the game screen keeps for this enemy (none hides nothing).
+    void AssignArrow(engine::GameObject* indicator) { arrow = indicator; }
+
+    // A blast's push along the floor: the living body takes the force, and is kept on the
+    // walkable floor while the push plays out; a corpse is not moved.
+    void Shove(const glm::vec3& force);
+
+    // --- behaviour as it runs ---
+    EnemyState GetState() const { return state; }
+    float GetStateTimer() const { return state_timer; }
+    bool IsPaused() const { return paused; }
+    bool IsRunning() const { return state == EnemyState::Chase; }
+    glm::vec3 GetStartPosition() const { return start_pos; }
+    glm::vec3 GetAlertTarget() const { return alert_target; }
+    glm::vec3 GetLastSeenPosition() const { return last_seen_pos; }
+    // The patrol's points (the start first, but for a facing-only patrol), the one it heads
+    // for or faces, and whether it pauses there.
+    const std::vector<glm::vec3>& GetPatrolPoints() const { return path_list; }
+    int GetPatrolIndex() const { return current_path; }
+    bool IsWaiting() const { return waiting; }
+
+    // --- movement as it runs ---
+    glm::vec3 GetMoveTarget() const { return move_target; }
+    float GetSpeed() const { return current_speed; }
+    bool HasMoveOrder() const { return using_navmesh; }  // a move was asked for and not stopped
+    glm::vec3 GetMove() const { return move_vect; }
+    glm::vec3 GetFacing() const { return face_vect; }
+    float GetRotationVelocity() const { return rotate_val; }
+    engine::RigidBody* GetRigidBody() const;
+    engine::NavMeshAgent* GetNavAgent() const;
+    engine::Animator* GetBodyAnimator() const;  // on the child "Model"
+
+    // --- the registry of the enemies alive in the world ---
+    static Enemy* GetNearest(const glm::vec3& pos, float range);
+    static std::vector<Enemy*> GetAllInRange(const glm::vec3& pos, float range);
+    static const engine::LiveList<Enemy>& GetAll() { return enemy_list; }
+
+    // --- gun operations ---
+    engine::Sequence GunShoot(glm::vec3 targ);
+    void CutKill();
+    void LoadGunMeg();
+    void SetGunMeg(std::string_view gunName);
+    // Leaves `rounds` in the magazine; the reload after the last of them fills it again.
+    void LoadMagazine(int rounds) { bulletNum = rounds; }
+    // The damage of every projectile this enemy fires (not the boss's volley grenades).
+    int EnemyDamage() const;
+    // The melee strike lands (an event of the strike clip): the character, if still within
+    // reach, takes the enemy damage.
+    void StrikeHit();
+
+    // --- the gun as it runs ---
+    const Shoot& GetGun() const { return enemyGun; }  // the gun's row; blank until the gun is loaded
+    bool IsShooting() const { return isShoot; }        // the firing hold (shot or strike)
+    float GetShootTime() const { return shootTime; }
+    int GetRoundsLeft() const { return bulletNum; }
+    bool IsReloading() const { return changeBullet; }
+    int GetFirePointIndex() const { return firePointIndex; }
+    bool IsAiming() const { return sniperRifleDefaultShoot; }  // the sniper's second of aim
+    engine::GameObject* GetAimLine() const { return rayLine.get(); }
+    bool IsThrowingVolleys() const { return fight; }   // the boss's second phase, until it tires
+    bool IsResting() const { return tired; }           // the boss's rest after the volleys
+    bool HasEnteredSecondPhase() const { return Face; }
+
+    // --- damage operations ---
+    void Hit(int atk);
+    bool IsDeath() const { return playerPro.isDeath; }
+    void InitPro(float maxHp);
+    void SetHpBg();
+    void ChangeSkinMetarials(int num);
+    void ChangeAnimatorController(int index);
+    void Kill();
+    // B + 50 m + A, tripled for a boss (level record, mini level, body record).
+    float ComputeMaxHp() const;
+    const PlayerProperties& GetHitPoints() const { return playerPro; }
+    bool IsFlashing() const { return hit; }
+    engine::GameObject* GetArrow() const { return arrow.get(); }
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnStep() override;
+    void OnDestroyed() override;
+
+private:
+    // --- behaviour ---
+    engine::ComponentRef<engine::Animator> anim;  // the body's animation, on the child "Model"
+    PlayerProperties playerPro;                   // hit points
+    std::vector<std::function<void()>> onDeath;   // raised by Kill
     engine::ComponentRef<engine::RigidBody> rigid;
     engine::ComponentRef<engine::NavMeshAgent> nav_agent;
     glm::vec3 start_pos{0}, move_vect{0}, face_vect{0, 0, 1};
@@ -99,11 +212,8 @@ public:
     static engine::LiveList<Enemy> enemy_list;
 
     // --- gun ---
-    engine::ObjectRef gunParent;  // its first active child is the gun model
-    bool isShoot = false;         // firing hold (shot or strike)
-    std::vector<engine::ObjectRef> firePoints;
+    bool isShoot = false;  // firing hold (shot or strike)
     float shootTime = 0, changeBulletTime = 0;
-    GunType gunType = GunType::PistolDefault;
     Shoot enemyGun;  // the gun's row; blank until the gun is loaded
     int bulletNum = 0;
     bool changeBullet = false;  // reloading
@@ -114,84 +224,22 @@ public:
     engine::ComponentRef<engine::Animator> gunAnim;  // the mini-gun model's animation
     bool fight = false;  // boss second phase: grenade volleys
     bool tired = false;  // boss rest after the volleys
-    int fightTime = 3;
-    float tiredTime = 10;
 
     // --- damage ---
     bool hit = false;  // flash running
     float hitTime = 0;
     bool Face = false;  // the boss's second phase has been entered (once)
 
-    engine::ObjectRef arrow;  // the off-screen indicator arrow, set by the game screen
+    engine::ObjectRef arrow;       // the off-screen indicator arrow, set by the game screen
     engine::ObjectRef mainCamera;  // what the bar (and a boss's face) turn to, found before the first frame
     ShoveGuard shoveGuard;         // watches the body after a blast's push
 
-    // --- behaviour operations ---
-    void Alert(const glm::vec3& pos);
-    void Follow(engine::GameObject* target);
-    void ChangeState(EnemyState newState);
-    void SetFollowTarget(engine::GameObject* atarget);
-    void SetAlertTarget(const glm::vec3& pos) { alert_target = pos; }
-    void MoveTo(const glm::vec3& pos, float speed);
-    void FaceToward(const glm::vec3& pos, float speed_mult);
-    void StopMove();
-    void Pause();
-    void UnPause();
-    bool HasReachedTarget() const;
-    bool CheckFronted(const glm::vec3& dir) const;
-    bool CheckGrounded(const glm::vec3& dir) const;
-    glm::vec3 GetNextTarget() const;
-    bool NavInCharge() const;
-    EnemyState GetState() const { return state; }
-    float GetStateTimer() const { return state_timer; }
-    glm::vec3 GetMove() const { return move_vect; }
-    glm::vec3 GetFacing() const { return face_vect; }
-    float GetRotationVelocity() const { return rotate_val; }
-    bool IsPaused() const { return paused; }
-    bool IsRunning() const { return state == EnemyState::Chase; }
-    static Enemy* GetNearest(const glm::vec3& pos, float range);
-    static std::vector<Enemy*> GetAllInRange(const glm::vec3& pos, float range);
-    static const engine::LiveList<Enemy>& GetAll() { return enemy_list; }
-
-    // A blast's push along the floor: the living body takes the force, and is kept on the
-    // walkable floor while the push plays out; a corpse is not moved.
-    void Shove(const glm::vec3& force);
-
-    // --- gun operations ---
-    engine::Sequence GunShoot(glm::vec3 targ);
-    void CutKill();
-    void LoadGunMeg();
-    void SetGunMeg(std::string_view gunName);
-    // The damage of every projectile this enemy fires (not the boss's volley grenades).
-    int EnemyDamage() const;
-    // The melee strike lands (an event of the strike clip): the character, if still within
-    // reach, takes the enemy damage.
-    void StrikeHit();
-
-    // --- damage operations ---
-    void Hit(int atk);
-    bool IsDeath() const { return playerPro.isDeath; }
-    void InitPro(float maxHp);
-    void SetHpBg();
-    void ChangeSkinMetarials(int num);
-    void ChangeAnimatorController(int index);
-    void Kill();
-    // B + 50 m + A, tripled for a boss (level record, mini level, body record).
-    float ComputeMaxHp() const;
-
-protected:
-    void OnCreate() override;
-    void OnFirstFrame() override;
-    void OnFrame() override;
-    void OnStep() override;
-    void OnDestroyed() override;
-
-private:
     HitPointBar hpBar_;
     // Parts touched every frame, found once: the boss's "Face" and the arrow's "Image".
     engine::ChildRef face_, arrowImage_;
-    engine::GameObject* FaceObject() { return face_.Get(&gameObject(), "Face"); }
+    engine::GameObject* FaceObject() { return face_.Get(&gameObject(), enemy_names::kFace); }
 
+    // Behaviour by state (EnemyBehaviour.cpp).
     void UpdatePatrol();
     void UpdateAlert();
     void UpdateFollow();
@@ -200,14 +248,17 @@ private:
     void RewindPath();
     glm::vec3 GetRandomLookTarget();
     void RunToward(const glm::vec3& point);
+
+    // Movement and turning (EnemyMovement.cpp).
     void Turn(float dt);
+    void SetNavAgentEnabled(bool on);
+    void KeepOnWalkableFloor();
+
     void SetArrowSprite(int entry);
     void ShowArrowImage(bool show);
     void SetSurprised(bool on);
     void SetBodyTrigger(std::string_view name);
-    void SetNavAgentEnabled(bool on);
     void ShowGunModelOfType();
-    void KeepOnWalkableFloor();
 
     // Shots (EnemyShooting.cpp).
     engine::Transform* CurrentFirePoint() const;

@@ -21,6 +21,8 @@
 
 namespace game {
 
+namespace names = enemy_names;
+
 namespace {
 // Every part of the body or head flashes, not only its first: the models are built of parts.
 void SetFlash(engine::GameObject* model, float value) {
@@ -95,7 +97,7 @@ void Enemy::Hit(int atk) {
         ChangeAnimatorController(5);
         if (engine::GameObject* face = FaceObject()) {
             face->SetActive(true);
-            if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play("Fight");
+            if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play(names::kFaceFightState);
         }
     }
     if (p.Hp <= 0) {
@@ -127,10 +129,11 @@ void Enemy::Kill() {
         if (listener) listener();
     // A strike or shot triggered in the last moments must not play after the fall.
     if (anim) {
-        anim->ResetTrigger("Shoot");
-        anim->ResetTrigger("Reload");
+        anim->ResetTrigger(names::kShootTrigger);
+        anim->ResetTrigger(names::kReloadTrigger);
     }
-    SetBodyTrigger(world().random().Range(1, 3) == 1 ? "Death1" : "Death2");  // isDeath is already set
+    // isDeath is already set.
+    SetBodyTrigger(world().random().Range(1, 3) == 1 ? names::kDeath1Trigger : names::kDeath2Trigger);
     if (HpBg) HpBg->SetActive(false);
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     // With its collider off nothing holds the body up or slows it down: the corpse is pinned

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/effects/EffectRecycler.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyNames.h"
 #include "game/enemies/EnemyVision.h"
 
 namespace game {
@@ -15,11 +16,13 @@ namespace game {
 namespace {
 const bool registered = engine::RegisterComponent<EnemyDemo>("EnemyDemo")
                             .Field("exclama_prefab", &EnemyDemo::exclama_prefab)
-                            .Field("death_fx_prefab", &EnemyDemo::death_fx_prefab);
+                            .Field("death_fx_prefab", &EnemyDemo::death_fx_prefab)
+                            .NeedsChild(enemy_names::kModel);
 }
 
 void EnemyDemo::OnFirstFrame() {
-    if (engine::GameObject* model = gameObject().Find("Model")) animator = model->GetComponent<engine::Animator>();
+    if (engine::GameObject* model = gameObject().Find(enemy_names::kModel))
+        animator = model->GetComponent<engine::Animator>();
     enemy = GetComponent<EnemyVision>();
     if (!enemy) return;
     enemy->onDeath.push_back([this] { OnDeath(); });
@@ -30,8 +33,8 @@ void EnemyDemo::OnFirstFrame() {
 void EnemyDemo::OnFrame() {
     if (!animator || !enemy || !enemy->GetEnemy()) return;
     const Enemy& e = *enemy->GetEnemy();
-    animator->SetBool("Move", glm::length(e.move_vect) > 0.5f || e.rotate_val > 10);
-    animator->SetBool("Run", e.IsRunning());
+    animator->SetBool(enemy_names::kMoveBool, glm::length(e.GetMove()) > 0.5f || e.GetRotationVelocity() > 10);
+    animator->SetBool(enemy_names::kRunBool, e.IsRunning());
 }
 
 void EnemyDemo::OnAlert() {
@@ -42,7 +45,7 @@ void EnemyDemo::OnAlert() {
 
 void EnemyDemo::OnTouch() {
     Enemy* e = enemy ? enemy->GetEnemy() : nullptr;
-    if (e && !e->isShoot && e->shootstate == EnemyShootType::Melee) e->CutKill();
+    if (e && !e->IsShooting() && e->shootstate == EnemyShootType::Melee) e->CutKill();
 }
 
 void EnemyDemo::OnDeath() {

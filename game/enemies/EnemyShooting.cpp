@@ -23,6 +23,8 @@
 
 namespace game {
 
+namespace names = enemy_names;
+
 namespace {
 // What the sniper's aiming line stops on.
 const uint32_t kAimLineMask = engine::LayerBit(game::Layer::Wall) | engine::LayerBit(game::Layer::AirWall) |
@@ -41,7 +43,7 @@ void Enemy::LoadGunMeg() {
         std::fprintf(stderr, "enemy \"%s\": Enemy.gunParent has no active gun model\n", gameObject().name().c_str());
         return;
     }
-    if (model->name() == "MiniGunDefault") gunAnim = model->GetComponent<engine::Animator>();
+    if (model->name() == GunTypeName(GunType::MiniGunDefault)) gunAnim = model->GetComponent<engine::Animator>();
     const auto gun = GunTypeFromName(model->name());
     if (!gun) {
         std::fprintf(stderr, "enemy \"%s\": gun model \"%s\" is not a gun name\n", gameObject().name().c_str(),
@@ -69,7 +71,7 @@ int Enemy::EnemyDamage() const { return enemyGun.Atk / 10 + 2 * GameData::GetIns
 void Enemy::CutKill() {
     isShoot = true;
     SetSurprised(true);
-    SetBodyTrigger("Shoot");
+    SetBodyTrigger(names::kShootTrigger);
     StopMove();
 }
 
@@ -180,7 +182,7 @@ void Enemy::MiniGunShot() {
     FireFlash(GunFireFxType::MiniGunBulletFireFx);
     const glm::vec3 velocity = point->forward() * world().random().Range(22.4f, 24.8f);
     AdvanceFirePoint();
-    if (gunAnim) gunAnim->SetBool("Shoot", true);
+    if (gunAnim) gunAnim->SetBool(names::kGunShootBool, true);
     if (bullet) ArmBullet(*bullet, "MiniGunDefault", velocity);
     PlayShotSound(SoundType::MiniGunShoot);
 }
@@ -217,7 +219,7 @@ void Enemy::BossVolley(const glm::vec3& targ) {
         tired = true;
         ChangeAnimatorController(static_cast<int>(gunType));
         if (engine::GameObject* face = FaceObject())
-            if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play("Tired");
+            if (auto* faceAnim = face->GetComponent<engine::Animator>()) faceAnim->Play(names::kFaceTiredState);
     }
     bulletNum = 0;
 }
@@ -276,7 +278,7 @@ void Enemy::AfterShot() {
     if (bulletNum > 0) return;
     changeBullet = true;
     SetSurprised(true);
-    SetBodyTrigger("Reload");
+    SetBodyTrigger(names::kReloadTrigger);
     switch (gunType) {
         case GunType::PistolDefault:
         case GunType::AssaultRifleDefault:
@@ -289,10 +291,10 @@ void Enemy::AfterShot() {
 }
 
 engine::Sequence Enemy::GunShoot(glm::vec3 targ) {
-    if (firePointAnim) firePointAnim->SetTrigger("recoil_trigger");
+    if (firePointAnim) firePointAnim->SetTrigger(names::kRecoilTrigger);
     isShoot = true;
     SetSurprised(true);
-    SetBodyTrigger("Shoot");
+    SetBodyTrigger(names::kShootTrigger);
     StopMove();
     transform().LookAt(targ);
     bool aiming = false;

@@ -54,13 +54,13 @@ float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
 void EnemyVision::OnCreate() {
     enemy_list.Add(this);
     enemy = GetComponent<Enemy>();
-    if (enemy) enemy->onDeath.push_back([this] { OnEnemyDeath(); });
+    if (enemy) enemy->ListenForDeath([this] { OnEnemyDeath(); });
 }
 
 void EnemyVision::OnFirstFrame() {
     if (enemy) enemy->LoadGunMeg();
     vision_angle = 120;
-    if (enemy) vision_range = static_cast<float>(enemy->enemyGun.Scope);
+    if (enemy) vision_range = static_cast<float>(enemy->GetGun().Scope);
     if (const engine::GameObject* cone = vision_prefab.get()) {
         engine::GameObject* copy = world().Instantiate(*cone, &gameObject(), GetEye(), glm::quat(1, 0, 0, 0));
         visionObject = copy;
@@ -211,44 +211,44 @@ void EnemyVision::OnFrame() {
     GameData& data = GameData::GetInstance();
     // The first mini level of the guide level: nobody notices the character.
     if (data.NewGame() == 0 && data.MiniLevelNum() == 0) return;
-    if (!enemy || enemy->paused) return;
+    if (!enemy || enemy->IsPaused()) return;
     const float dt = world().time().deltaTime;
     wait_timer -= dt;
-    if (enemy->state == EnemyState::Patrol) {
+    if (enemy->GetState() == EnemyState::Patrol) {
         PatrolDetection();
         if (group_detect) GroupDetection();
     }
-    if (enemy->state == EnemyState::Alert) {
+    if (enemy->GetState() == EnemyState::Alert) {
         VisionTarget* target = CanSeeAnyVisionTarget();
         vision_timer += target ? dt : -dt;
         if (target && vision_timer < -0.5f) {
             Alert(target);
             SeeTarget(target, GetSeenDistance(target->gameObject()));
         }
-        if (target) enemy->alert_target = target->transform().position();
+        if (target) enemy->SetAlertTarget(target->transform().position());
         if (target && vision_timer > detect_time) {
             Chase(target);
             DetectTarget(target, 2);
         }
-        if (target && enemy->state_timer > 0.2f && CanSeeVisionTargetNear(target)) {
+        if (target && enemy->GetStateTimer() > 0.2f && CanSeeVisionTargetNear(target)) {
             Chase(target);
             DetectTarget(target, CanTouchObject(target->gameObject()) ? 0 : 1);
         }
-        if (enemy->HasReachedTarget() || enemy->state_timer > alerted_time) ResumeDefault();
+        if (enemy->HasReachedTarget() || enemy->GetStateTimer() > alerted_time) ResumeDefault();
         if (group_detect) GroupDetection();
     }
-    if (enemy->state == EnemyState::Chase) {
+    if (enemy->GetState() == EnemyState::Chase) {
         const bool seen = CanSeeVisionTarget(seen_character.get());
         vision_timer += seen ? -dt : dt;
         vision_timer = std::max(vision_timer, 0.0f);
-        if (enemy->state_timer > 0.5f)
+        if (enemy->GetStateTimer() > 0.5f)
             enemy->SetFollowTarget(seen && seen_character ? &seen_character->gameObject() : nullptr);
         if (vision_timer > follow_time) ResumeDefault();
         if (!seen && enemy->HasReachedTarget()) enemy->ChangeState(EnemyState::Confused);
         if (!seen_character) enemy->ChangeState(EnemyState::Confused);
         TouchDetection();
     }
-    if (enemy->state == EnemyState::Confused) {
+    if (enemy->GetState() == EnemyState::Confused) {
         VisionTarget* target = CanSeeAnyVisionTarget();
         if (target && target == seen_character.get()) {
             Chase(target);
@@ -258,11 +258,11 @@ void EnemyVision::OnFrame() {
             Alert(target);
             SeeTarget(target, GetSeenDistance(target->gameObject()));
         }
-        if (!dont_return && enemy->state_timer > alerted_time) ResumeDefault();
+        if (!dont_return && enemy->GetStateTimer() > alerted_time) ResumeDefault();
         if (group_detect) GroupDetection();
     }
-    if (enemy->state == EnemyState::Wait) {
-        if (enemy->state_timer > 0.5f && wait_timer < 0) ResumeDefault();
+    if (enemy->GetState() == EnemyState::Wait) {
+        if (enemy->GetStateTimer() > 0.5f && wait_timer < 0) ResumeDefault();
     }
 }
 
@@ -277,8 +277,8 @@ void EnemyVision::PatrolDetection() {
 
 void EnemyVision::GroupDetection() {
     if (wait_timer > 0) return;
-    for (Enemy* other : Enemy::enemy_list) {
-        if (other == enemy || other->state != EnemyState::Chase || !other->follow_target) continue;
+    for (Enemy* other : Enemy::GetAll()) {
+        if (other == enemy || other->GetState() != EnemyState::Chase || !other->follow_target) continue;
         if (!CanSeeObject(other->gameObject(), vision_range, vision_angle)) continue;
         VisionTarget* target = other->follow_target->GetComponent<VisionTarget>();
         Chase(target);

@@ -114,7 +114,7 @@ void FindEnemy::TakeEnemies() {
             arrowObject->transform().SetLocalPosition({local.x, local.y, 0});
         }
         if (enemy)
-            if (Enemy* e = enemy->GetComponent<Enemy>()) e->arrow = arrowObject;
+            if (Enemy* e = enemy->GetComponent<Enemy>()) e->AssignArrow(arrowObject);
         if (auto* image = arrowObject->GetComponent<engine::Image>(); image && !ui.arrowImg.empty())
             image->sprite = ui.arrowImg[0];
     }

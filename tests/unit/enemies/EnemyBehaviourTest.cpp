@@ -21,10 +21,10 @@ protected:
     // The patrol indexes the enemy stops at, in order, over `seconds`.
     std::vector<int> StopsOver(Enemy& e, float seconds) {
         std::vector<int> stops;
-        bool was = e.waiting;
+        bool was = e.IsWaiting();
         RunUntil([&] {
-            if (e.waiting && !was) stops.push_back(e.current_path);
-            was = e.waiting;
+            if (e.IsWaiting() && !was) stops.push_back(e.GetPatrolIndex());
+            was = e.IsWaiting();
             return false;
         }, seconds);
         return stops;
@@ -48,7 +48,7 @@ TEST_F(EnemyBehaviour, PatrolKindsWalkTheirPathsInOrderPausingAtEachPoint) {
             en->type = c.type;
             en->patrol_path = {&a, &b};
         });
-        EXPECT_EQ(e.current_path, 1) << "the walk begins at the first patrol point";
+        EXPECT_EQ(e.GetPatrolIndex(), 1) << "the walk begins at the first patrol point";
         std::vector<int> stops = StopsOver(e, 22);
         stops.resize(std::min(stops.size(), c.stops.size()));
         EXPECT_EQ(stops, c.stops) << "patrol kind " << static_cast<int>(c.type);
@@ -67,13 +67,13 @@ TEST_F(EnemyBehaviour, AFacingOnlyEnemyPushedAwayWalksHomeThenFacesItsPoint) {
         en->type = EnemyPatrolType::FacingOnly;
         en->patrol_path = {&a};
     });
-    ASSERT_EQ(e.path_list.size(), 1u) << "a facing enemy's path holds only its points";
+    ASSERT_EQ(e.GetPatrolPoints().size(), 1u) << "a facing enemy's path holds only its points";
     Frames(2);
     e.gameObject().transform().SetPosition({2, 0, 0});
     Frames(1);
-    EXPECT_EQ(e.move_target, e.start_pos) << "pushed 2 away it heads home";
-    ASSERT_TRUE(RunUntil([&] { return e.waiting; }, 6));
-    EXPECT_LT(glm::distance(e.transform().position(), e.start_pos), 0.6f);
+    EXPECT_EQ(e.GetMoveTarget(), e.GetStartPosition()) << "pushed 2 away it heads home";
+    ASSERT_TRUE(RunUntil([&] { return e.IsWaiting(); }, 6));
+    EXPECT_LT(glm::distance(e.transform().position(), e.GetStartPosition()), 0.6f);
     EXPECT_GT(glm::dot(e.transform().forward(), glm::vec3(-1, 0, 0)), 0.99f);
 }
 
@@ -88,12 +88,12 @@ TEST_F(EnemyBehaviour, AnAlertTurnsForASecondThenWalksAndIsIgnoredWhileChasing) 
     EXPECT_GT(glm::dot(e.transform().forward(), glm::vec3(1, 0, 0)), 0.95f);
     Frames(60);
     EXPECT_GT(e.transform().position().x, 0.5f) << "then it walks to the point";
-    EXPECT_NEAR(e.current_speed, 2.0f, 1e-5f) << "at walking speed";
+    EXPECT_NEAR(e.GetSpeed(), 2.0f, 1e-5f) << "at walking speed";
 
     e.Follow(&player());
     e.Alert({-6, 0, 0});
     EXPECT_EQ(e.state, EnemyState::Chase);
-    EXPECT_EQ(e.alert_target, spot);
+    EXPECT_EQ(e.GetAlertTarget(), spot);
     EXPECT_NEAR(e.run_speed, 3.0f, 1e-5f) << "the template's 4 becomes 3";
 }
 
@@ -107,14 +107,14 @@ TEST_F(EnemyBehaviour, AChaserKeepsTrackOfTheTruePositionForItsMemoryThenHeadsFo
     ASSERT_FALSE(e.follow_target) << "half a second into the chase the unseen target is dropped";
     PlacePlayer({10, 0, 30});
     Frames(2);
-    EXPECT_EQ(e.last_seen_pos, glm::vec3(10, 0, 30)) << "within 4 s the true position is still known";
-    EXPECT_EQ(e.move_target, glm::vec3(10, 0, 30));
+    EXPECT_EQ(e.GetLastSeenPosition(), glm::vec3(10, 0, 30)) << "within 4 s the true position is still known";
+    EXPECT_EQ(e.GetMoveTarget(), glm::vec3(10, 0, 30));
     Frames(240);  // past 4 s since the target was dropped
     PlacePlayer({-10, 0, 30});
     Frames(2);
     EXPECT_EQ(e.state, EnemyState::Chase);
-    EXPECT_EQ(e.last_seen_pos, glm::vec3(10, 0, 30)) << "after the memory the last known point stays";
-    EXPECT_EQ(e.move_target, glm::vec3(10, 0, 30));
+    EXPECT_EQ(e.GetLastSeenPosition(), glm::vec3(10, 0, 30)) << "after the memory the last known point stays";
+    EXPECT_EQ(e.GetMoveTarget(), glm::vec3(10, 0, 30));
 }
 
 TEST_F(EnemyBehaviour, AConfusedEnemyStepsOneUnitAtRandomEveryWaitAtSpeedOne) {
@@ -122,10 +122,10 @@ TEST_F(EnemyBehaviour, AConfusedEnemyStepsOneUnitAtRandomEveryWaitAtSpeedOne) {
     Frames(2);
     e.ChangeState(EnemyState::Confused);
     const glm::vec3 before = e.transform().position();
-    ASSERT_TRUE(RunUntil([&] { return e.move_target != e.rigid->position() && e.using_navmesh; }, 1.2f));
-    EXPECT_NEAR(e.current_speed, 1.0f, 1e-6f);
-    EXPECT_NEAR(glm::distance(glm::vec3(e.alert_target.x, 0, e.alert_target.z), glm::vec3(before.x, 0, before.z)), 1.0f,
-                0.05f);
+    ASSERT_TRUE(RunUntil([&] { return e.GetMoveTarget() != e.GetRigidBody()->position() && e.HasMoveOrder(); }, 1.2f));
+    EXPECT_NEAR(e.GetSpeed(), 1.0f, 1e-6f);
+    const glm::vec3 lookAt = e.GetAlertTarget();
+    EXPECT_NEAR(glm::distance(glm::vec3(lookAt.x, 0, lookAt.z), glm::vec3(before.x, 0, before.z)), 1.0f, 0.05f);
     EXPECT_GT(e.GetStateTimer(), 1.0f) << "not before alert_wait_time";
 }
 
@@ -134,11 +134,11 @@ TEST_F(EnemyBehaviour, PauseStopsAllWorkAndADeadEnemyStaysStillAfterUnPause) {
     Frames(2);
     e.Alert({5, 0, 0});
     e.Pause();
-    EXPECT_FALSE(e.nav_agent->enabled());
+    EXPECT_FALSE(e.GetNavAgent()->enabled());
     Frames(120);
     EXPECT_LT(e.GetStateTimer(), 0.05f);
     e.UnPause();
-    EXPECT_TRUE(e.nav_agent->enabled());
+    EXPECT_TRUE(e.GetNavAgent()->enabled());
     e.Hit(100000);
     e.Pause();
     e.UnPause();

@@ -40,16 +40,16 @@ TEST_F(EnemyCombat, ARemoteEnemyFiresInsideSixTenthsOfItsRangeAndRunsOutsideIt) 
     PlacePlayer({0, 0, 7.5f});
     Frames(2);  // seen in the first frame, chased in the next
     ASSERT_EQ(e.state, EnemyState::Chase);
-    EXPECT_FALSE(e.isShoot);
-    EXPECT_NEAR(e.current_speed, 3.0f, 1e-5f) << "it runs at the target";
-    EXPECT_EQ(e.move_target, glm::vec3(0, 0, 7.5f));
+    EXPECT_FALSE(e.IsShooting());
+    EXPECT_NEAR(e.GetSpeed(), 3.0f, 1e-5f) << "it runs at the target";
+    EXPECT_EQ(e.GetMoveTarget(), glm::vec3(0, 0, 7.5f));
 
     PlacePlayer({0, 0, 6.5f});
     Frames(1);
-    EXPECT_TRUE(e.isShoot);
-    EXPECT_EQ(e.bulletNum, 10) << "the magazine counts the shot a frame later";
+    EXPECT_TRUE(e.IsShooting());
+    EXPECT_EQ(e.GetRoundsLeft(), 10) << "the magazine counts the shot a frame later";
     Frames(1);
-    EXPECT_EQ(e.bulletNum, 9);
+    EXPECT_EQ(e.GetRoundsLeft(), 9);
     EXPECT_EQ(ActiveShots("AssaultRifleDefault"), 1);
     engine::GameObject* parent = game::MapManager::instance->bulletParent.get();
     engine::GameObject* bullet = parent->Find("AssaultRifleDefault");
@@ -62,9 +62,9 @@ TEST_F(EnemyCombat, ARemoteEnemyFiresInsideSixTenthsOfItsRangeAndRunsOutsideIt) 
     EXPECT_LE(speed, 24.9f);
     EXPECT_EQ(e.EnemyDamage(), 30 / 10 + 2 * kLevelsWon);
     Frames(20);
-    EXPECT_EQ(e.bulletNum, 9) << "it holds for the gun's 0.4 s";
+    EXPECT_EQ(e.GetRoundsLeft(), 9) << "it holds for the gun's 0.4 s";
     Frames(6);
-    EXPECT_EQ(e.bulletNum, 8) << "and fires again after it";
+    EXPECT_EQ(e.GetRoundsLeft(), 8) << "and fires again after it";
 }
 
 TEST_F(EnemyCombat, AnEmptyMagazineReloadsForTheGunsCoolingAndAPelletShotCostsOneRound) {
@@ -74,18 +74,18 @@ TEST_F(EnemyCombat, AnEmptyMagazineReloadsForTheGunsCoolingAndAPelletShotCostsOn
         en->firePoints.push_back(o.Find("GunHolder/FirePoint0"));
     });
     Frames(2);
-    e.bulletNum = 2;
+    e.LoadMagazine(2);
     PlacePlayer({0, 0, 4});
     Frames(3);
-    EXPECT_EQ(e.bulletNum, 1);
+    EXPECT_EQ(e.GetRoundsLeft(), 1);
     EXPECT_EQ(ActiveShots("HuntingRifleDefault"), 5);
-    EXPECT_EQ(e.firePointIndex, 5 % 3) << "five pellets walk the three fire points";
-    ASSERT_TRUE(RunUntil([&] { return e.changeBullet; }, 2));
-    EXPECT_EQ(e.bulletNum, 0);
+    EXPECT_EQ(e.GetFirePointIndex(), 5 % 3) << "five pellets walk the three fire points";
+    ASSERT_TRUE(RunUntil([&] { return e.IsReloading(); }, 2));
+    EXPECT_EQ(e.GetRoundsLeft(), 0);
     const double started = world->time().time;
-    ASSERT_TRUE(RunUntil([&] { return !e.changeBullet; }, 4));
+    ASSERT_TRUE(RunUntil([&] { return !e.IsReloading(); }, 4));
     EXPECT_NEAR(world->time().time - started, 2.2, 0.05);
-    EXPECT_EQ(e.bulletNum, 6);
+    EXPECT_EQ(e.GetRoundsLeft(), 6);
 }
 
 TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMeanwhile) {
@@ -96,28 +96,28 @@ TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMea
         PlacePlayer({0, 0, 10});
         Frames(2);
         const double aimStart = world->time().time;
-        ASSERT_TRUE(e.sniperRifleDefaultShoot);
-        ASSERT_TRUE(e.rayLine);
-        EXPECT_TRUE(e.rayLine->activeSelf());
-        EXPECT_FLOAT_EQ(e.anim->speed, 0) << "the pose freezes while aiming";
+        ASSERT_TRUE(e.IsAiming());
+        ASSERT_TRUE(e.GetAimLine());
+        EXPECT_TRUE(e.GetAimLine()->activeSelf());
+        EXPECT_FLOAT_EQ(e.GetBodyAnimator()->speed, 0) << "the pose freezes while aiming";
         Frames(30);
-        auto* line = e.rayLine->GetComponent<engine::LineRenderer>();
+        auto* line = e.GetAimLine()->GetComponent<engine::LineRenderer>();
         ASSERT_EQ(line->positions.size(), 2u);
         EXPECT_NEAR(line->positions[1].z, 10 - 0.4f, 0.02f) << "the line ends on the character's capsule";
         EXPECT_NEAR(line->positions[1].y, 1.3f, 0.02f) << "at the fire point's height";
         EXPECT_EQ(ActiveShots("SniperRifleDefault"), shotsBefore);
         if (killed) e.Hit(100000);
-        RunUntil([&] { return !e.sniperRifleDefaultShoot; }, 1);
+        RunUntil([&] { return !e.IsAiming(); }, 1);
         Frames(1);
         EXPECT_EQ(ActiveShots("SniperRifleDefault"), shotsBefore + (killed ? 0 : 1)) << (killed ? "killed" : "alive");
         if (!killed) {
             EXPECT_GT(world->time().time - aimStart, 0.95) << "after the second of aiming";
         }
         Frames(40);
-        EXPECT_EQ(e.bulletNum, killed ? 5 : 4) << "a shot costs a round, an aim cut short none";
-        EXPECT_FALSE(e.sniperRifleDefaultShoot);
-        EXPECT_FALSE(e.rayLine->activeSelf());
-        EXPECT_FLOAT_EQ(e.anim->speed, 1);
+        EXPECT_EQ(e.GetRoundsLeft(), killed ? 5 : 4) << "a shot costs a round, an aim cut short none";
+        EXPECT_FALSE(e.IsAiming());
+        EXPECT_FALSE(e.GetAimLine()->activeSelf());
+        EXPECT_FLOAT_EQ(e.GetBodyAnimator()->speed, 1);
         world->Destroy(e.gameObject().parent());
         PlacePlayer({0, 0, 100});
         Frames(1);
@@ -128,33 +128,33 @@ TEST_F(EnemyCombat, TheBossEntersItsSecondPhaseOnceThrowsThreeVolleysThenRests) 
     Enemy& boss = Spawn("Boss", {0, 0, 0});
     Frames(2);
     // Level 3 (BaseHp 145), mini level 0, body 0: three times 145.
-    ASSERT_FLOAT_EQ(boss.playerPro.MaxHp, 435);
+    ASSERT_FLOAT_EQ(boss.GetHitPoints().MaxHp, 435);
     engine::GameObject* face = boss.gameObject().Find("Face");
     EXPECT_FALSE(face->activeSelf());
     boss.Hit(200);
-    EXPECT_FALSE(boss.Face) << "235 is not below half";
+    EXPECT_FALSE(boss.HasEnteredSecondPhase()) << "235 is not below half";
     boss.Hit(20);
-    EXPECT_TRUE(boss.Face);
-    EXPECT_TRUE(boss.fight);
+    EXPECT_TRUE(boss.HasEnteredSecondPhase());
+    EXPECT_TRUE(boss.IsThrowingVolleys());
     EXPECT_TRUE(face->activeSelf());
-    EXPECT_EQ(boss.anim->controllerPath(), gm().gunAnimtors[5]);
+    EXPECT_EQ(boss.GetBodyAnimator()->controllerPath(), gm().gunAnimtors[5]);
 
     PlacePlayer({0, 0, 6});
     int volleys = 0;
     bool wasShooting = false;
     RunUntil([&] {
-        if (boss.isShoot && !wasShooting) ++volleys;
-        wasShooting = boss.isShoot;
-        return boss.tired;
+        if (boss.IsShooting() && !wasShooting) ++volleys;
+        wasShooting = boss.IsShooting();
+        return boss.IsResting();
     }, 20);
     EXPECT_EQ(volleys, 3);
     EXPECT_EQ(boss.fightTime, 0);
-    EXPECT_FALSE(boss.fight);
-    EXPECT_EQ(boss.anim->controllerPath(), gm().gunAnimtors[1]);
-    ASSERT_TRUE(RunUntil([&] { return !boss.tired; }, 10.5f));
+    EXPECT_FALSE(boss.IsThrowingVolleys());
+    EXPECT_EQ(boss.GetBodyAnimator()->controllerPath(), gm().gunAnimtors[1]);
+    ASSERT_TRUE(RunUntil([&] { return !boss.IsResting(); }, 10.5f));
     EXPECT_FALSE(face->activeSelf());
     boss.Hit(10);
-    EXPECT_FALSE(boss.fight) << "the second phase is never entered twice";
+    EXPECT_FALSE(boss.IsThrowingVolleys()) << "the second phase is never entered twice";
 }
 
 TEST_F(EnemyCombat, EachVolleyGrenadeDrawsItsThrowThenItsOffsetAlongZThenItsSidewaysOffset) {
@@ -162,7 +162,8 @@ TEST_F(EnemyCombat, EachVolleyGrenadeDrawsItsThrowThenItsOffsetAlongZThenItsSide
     // the one the recorded runs were made with.
     Enemy& boss = Spawn("Boss", {0, 0, 0});
     Frames(2);
-    boss.fight = true;
+    boss.Hit(static_cast<int>(boss.GetHitPoints().MaxHp / 2) + 1);  // below half: the second phase
+    ASSERT_TRUE(boss.IsThrowingVolleys());
     const glm::vec3 targ(1, 0, 6);
     constexpr uint64_t kSeed = 20261225;
     world->random().Seed(kSeed);
@@ -191,7 +192,7 @@ TEST_F(EnemyCombat, DeathDropsUpToFiveCoinsReportsOnceAndLeavesTheBodyInert) {
         Frames(1);
         const int before = gm().EnemyNum;
         const int coinsBefore = ActiveCoins();
-        e.Hit(static_cast<int>(e.playerPro.Hp));  // exactly the hit points left
+        e.Hit(static_cast<int>(e.GetHitPoints().Hp));  // exactly the hit points left
         e.Hit(50);
         EXPECT_TRUE(e.IsDeath());
         EXPECT_EQ(gm().EnemyNum, before - 1) << "one report per enemy";
@@ -226,7 +227,7 @@ TEST_F(EnemyCombat, ACorpseStaysWhereItFellWhetherShotOrBlownUpAndOnlyTheLivingA
         Register(e);
         Register(neighbour);
         Frames(2);
-        neighbour.playerPro.Hp = 100000;  // it lives through the blast
+        neighbour.InitPro(100000);  // it lives through the blast
         if (c.grenade) PlayerGrenade({2, 0, 0}, 1000);
         else PlayerBullet({-3, 1, 0}, {25, 0, 0}, 1000);
         ASSERT_TRUE(RunUntil([&] { return e.IsDeath(); }, 1));
@@ -271,9 +272,9 @@ TEST_F(EnemyCombat, ABlastNeverPushesAnEnemyThroughAWallOffTheWalkableFloor) {
         Enemy& e = Spawn("Pistol", {c.x0 + 0.5f, 0, 0}, -90);
         Register(e);
         Frames(2);
-        e.playerPro.Hp = 100000;
+        e.InitPro(100000);
         PlayerGrenade({c.x0 - 1.5f, 0, 0}, 10);
-        ASSERT_TRUE(RunUntil([&] { return e.hit; }, 1));
+        ASSERT_TRUE(RunUntil([&] { return e.IsFlashing(); }, 1));
         Frames(60);
         const glm::vec3 p = e.transform().position();
         glm::vec3 onMesh;
@@ -299,13 +300,13 @@ TEST_F(EnemyCombat, ACorpseKeepsItsDeathPoseThroughALateStrikeOrReload) {
         Enemy& e = Spawn(kind, {0, 0, 0});
         Frames(2);
         PlacePlayer({0, 0, 3});
-        e.bulletNum = 1;
+        e.LoadMagazine(1);
         e.StartSequence(e.GunShoot(player().transform().position()));
         e.Hit(100000);
         Frames(90);
         e.CutKill();
         Frames(30);
-        const std::string pose(e.anim->currentState());
+        const std::string pose(e.GetBodyAnimator()->currentState());
         EXPECT_TRUE(pose == "Death1" || pose == "Death2") << kind << " " << pose;
         world->Destroy(e.gameObject().parent());
         PlacePlayer({0, 0, 100});
@@ -320,11 +321,11 @@ TEST_F(EnemyCombat, AHitFlashesTurnsAnUnalertedEnemyOnTheCharacterButNotInTheGui
         Frames(2);
         PlacePlayer({0, 0, -30});
         e.Hit(20);
-        EXPECT_TRUE(e.hit);
+        EXPECT_TRUE(e.IsFlashing());
         EXPECT_FLOAT_EQ(e.body->GetComponentInChildren<engine::Material>(true)->GetFloat("_GitHitSW"), 1);
         EXPECT_EQ(e.state == EnemyState::Chase, !guide) << "guide " << guide;
         Frames(7);
-        EXPECT_FALSE(e.hit) << "the flash lasts 0.1 s";
+        EXPECT_FALSE(e.IsFlashing()) << "the flash lasts 0.1 s";
         EXPECT_FLOAT_EQ(e.body->GetComponentInChildren<engine::Material>(true)->GetFloat("_GitHitSW"), 0);
         world->Destroy(e.gameObject().parent());
         Frames(1);
@@ -334,16 +335,16 @@ TEST_F(EnemyCombat, AHitFlashesTurnsAnUnalertedEnemyOnTheCharacterButNotInTheGui
 TEST_F(EnemyCombat, TheTrailingBarRestartsFromBeforeTheLastHitAndDrainsAtTheSumOfAllDamage) {
     Enemy& e = Spawn("Pistol", {0, 0, 0});
     Frames(2);
-    const float full = e.playerPro.MaxHp;  // 145
+    const float full = e.GetHitPoints().MaxHp;  // 145
     e.Hit(20);
     Frames(6);  // 0.1 s at 20 per second
     e.Hit(30);
-    EXPECT_EQ(e.playerPro.DisHp, 50);
-    EXPECT_FLOAT_EQ(e.playerPro.BeforHp, full - 20);
+    EXPECT_EQ(e.GetHitPoints().DisHp, 50);
+    EXPECT_FLOAT_EQ(e.GetHitPoints().BeforHp, full - 20);
     Frames(30);  // 0.5 s at 50 per second
-    EXPECT_NEAR(e.playerPro.BeforHp, full - 20 - 25, 0.2f);
+    EXPECT_NEAR(e.GetHitPoints().BeforHp, full - 20 - 25, 0.2f);
     Frames(60);
-    EXPECT_FLOAT_EQ(e.playerPro.BeforHp, full - 50) << "it stops at the hit points";
+    EXPECT_FLOAT_EQ(e.GetHitPoints().BeforHp, full - 50) << "it stops at the hit points";
     auto* bar = e.HpBg->Find("xuetiao2")->GetComponent<engine::SpriteRenderer>();
     EXPECT_NEAR(bar->size.x, 1.4f * (full - 50) / full, 1e-4f);
     EXPECT_FLOAT_EQ(bar->size.y, 0.24f);

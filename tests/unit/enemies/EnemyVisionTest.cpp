@@ -144,7 +144,7 @@ TEST_F(EnemySight, ANoiseZoneAlertsEnemiesInRangeOnlyForAVisionTargetAndOnceInIt
     PlacePlayer({0, 0.5f, 0});
     Frames(3);
     EXPECT_EQ(near.state, EnemyState::Alert);
-    EXPECT_EQ(near.alert_target, glm::vec3(0));
+    EXPECT_EQ(near.GetAlertTarget(), glm::vec3(0));
     EXPECT_EQ(far.state, EnemyState::Patrol) << "25 is beyond its range of 20";
     EXPECT_EQ(chasing.state, EnemyState::Chase);
     EXPECT_LT(noise.timer, 0.0f);
@@ -177,10 +177,10 @@ TEST_F(EnemyListener, ATouchingCharacterIsStruckAgainAfterEachHoldAndTheAlertSho
     PlacePlayer(e.transform().position() + e.transform().forward() * 0.85f);
     // A hold ends and the next strike starts within one frame, so count the restarts of the
     // hold's clock, from the first one on.
-    float last = e.shootTime;
+    float last = e.GetShootTime();
     auto restarted = [&] {
-        const bool r = e.isShoot && e.shootTime < last;
-        last = e.shootTime;
+        const bool r = e.IsShooting() && e.GetShootTime() < last;
+        last = e.GetShootTime();
         return r;
     };
     ASSERT_TRUE(RunUntil(restarted, 0.5f));
@@ -194,7 +194,7 @@ TEST_F(EnemyListener, ATouchingCharacterIsStruckAgainAfterEachHoldAndTheAlertSho
     EXPECT_EQ(strikes, 2) << "a strike every 0.4 s, the pistol row's hold";
     // Each blow lands at its clip's hit event with the enemy damage of the pistol row.
     EXPECT_FLOAT_EQ(hp - soldier->playerPro.Hp, 2.0f * e.EnemyDamage());
-    EXPECT_TRUE(e.isShoot);
+    EXPECT_TRUE(e.IsShooting());
     EXPECT_LT(glm::distance(e.transform().position(), player().transform().position()), 1.0f);
 }
 

@@ -21,7 +21,7 @@ protected:
     int PausedEnemies() {
         int n = 0;
         for (auto& ref : game::GameManager::instance->EnemyList)
-            if (ref && ref->GetComponent<game::Enemy>()->paused) ++n;
+            if (ref && ref->GetComponent<game::Enemy>()->IsPaused()) ++n;
         return n;
     }
 };

@@ -179,7 +179,7 @@ TEST_F(SoldierMovement, TheCameraKeepsInsideTheRoomAndEasesToTheTargetMidpoint) 
     ASSERT_LT(glm::distance(cam.transform().position(), onSoldier), 0.05f);
     engine::GameObject* target = AddEnemy({2, 0, 12});
     Steps(1);  // the enemy takes its hit points before its first frame; these outlast the shots
-    target->GetComponent<game::Enemy>()->playerPro.Init(1e9f);
+    target->GetComponent<game::Enemy>()->InitPro(1e9f);
     Steps(24);
     const glm::vec3 onMidpoint(2, 4 + up, 8 - back);
     const float eased = 1 - glm::distance(cam.transform().position(), onMidpoint) / 4;

@@ -14,7 +14,7 @@ protected:
         move->isShoot = true;  // hold fire: these tests watch the choice only
         move->shootTime = -1000;
     }
-    static void Kill(engine::GameObject* enemy) { enemy->GetComponent<game::Enemy>()->playerPro.isDeath = true; }
+    static void Kill(engine::GameObject* enemy) { enemy->GetComponent<game::Enemy>()->Hit(1000000); }
 };
 
 TEST_F(SoldierTargeting, TheNearestEnemyInSightWinsOverANearerOneBehindAWall) {

@@ -141,7 +141,7 @@ TEST_F(Bullets, AContactWithAnObjectTaggedFxIsNotHandledAtAll) {
     prop.SetLayer(Layer::Enemy);
     prop.transform().SetPosition({kX + 3, 0, 0});
     prop.AddComponent<engine::RigidBody>().SetUseGravity(false);
-    prop.AddComponent<game::Enemy>().state = game::EnemyState::None;
+    prop.AddComponent<game::Enemy>().ChangeState(game::EnemyState::None);
     GameObject& part = world->CreateObject("Part", &prop);
     part.SetLayer(Layer::Enemy);
     part.transform().SetLocalPosition({0, 1, 0});

@@ -44,7 +44,7 @@ TEST_F(Grenades, ACharacterGrenadeHurtsEveryEnemyNearerThanFivePushesTheLivingAn
     GameObject& dead = AddEnemy("Dead", c - glm::vec3(4.9f, 0, 0));
     GameObject& edge = AddEnemy("Edge", c + glm::vec3(0, 0, 5));
     Frames(1);  // their hit points are set before their first frame
-    dead.GetComponent<game::Enemy>()->playerPro.isDeath = true;
+    dead.GetComponent<game::Enemy>()->Hit(1000000);  // killed
     PlacePlayer(c + glm::vec3(1, 0, 1));
     const int boomsBefore = BoomsPlayed();
 

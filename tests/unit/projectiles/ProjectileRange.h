@@ -74,7 +74,7 @@ protected:
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
         auto& enemy = o.AddComponent<game::Enemy>();
-        enemy.state = game::EnemyState::None;
+        enemy.ChangeState(game::EnemyState::None);
         enemy.Pause();  // its own steering would set its velocity over the blast's push
         game::GameManager::instance->EnemyList.push_back(&o);
         return o;

@@ -104,7 +104,7 @@ TEST_F(FindEnemyScene, EveryEnemyOfTheMiniLevelHasAnArrowWithThePatrolPicture) {
     ASSERT_EQ(finder->target.size(), Enemies().size());
     ASSERT_GE(finder->find->childCount(), Enemies().size());
     for (size_t i = 0; i < Enemies().size(); ++i) {
-        EXPECT_EQ(Enemies()[i]->GetComponent<game::Enemy>()->arrow.get(), &Arrow(i));
+        EXPECT_EQ(Enemies()[i]->GetComponent<game::Enemy>()->GetArrow(), &Arrow(i));
         EXPECT_EQ(Arrow(i).GetComponent<engine::Image>()->sprite, "UI/ArrowPatrol");
         EXPECT_EQ(Arrow(i).transform().localScale(), glm::vec3(2, 2, 2));
     }
@@ -174,7 +174,7 @@ TEST_F(FindEnemyScene, ADeadEnemysArrowIsHiddenEveryFrame) {
     const glm::vec3 P = finder->WorldToCanvas(Player().transform().position());
     PutEnemy(0, {P.x + 1500, P.y});
     ASSERT_TRUE(Arrow(0).activeSelf());
-    Enemies()[0]->GetComponent<game::Enemy>()->playerPro.isDeath = true;
+    Enemies()[0]->GetComponent<game::Enemy>()->Hit(1000000);  // killed
     Frames(1);
     EXPECT_FALSE(Arrow(0).activeSelf());
     Arrow(0).SetActive(true);
@@ -216,7 +216,7 @@ TEST_F(FindEnemyScene, AScreenShownBeforeTheEnemiesWereRegisteredTakesThemOnItsN
     Enemies() = enemies;
     Frames(1);
     ASSERT_EQ(finder->target.size(), enemies.size());
-    EXPECT_EQ(enemies[0]->GetComponent<game::Enemy>()->arrow.get(), &Arrow(0));
+    EXPECT_EQ(enemies[0]->GetComponent<game::Enemy>()->GetArrow(), &Arrow(0));
 }
 
 }  // namespace
