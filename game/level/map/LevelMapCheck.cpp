@@ -9,13 +9,14 @@
 #include "game/core/DataTables.h"
 #include "game/level/map/LevelMapGeometry.h"
 #include "game/level/map/LevelMapTemplate.h"
+#include "game/level/map/LevelMapText.h"
 
 namespace game {
 
 namespace {
 
 std::string Fault(const LevelMap& map, int line, const std::string& what) {
-    return map.fileName + ":" + std::to_string(line) + ": " + what;
+    return map_text::LineMessage(map.fileName, line, what);
 }
 
 std::string Number(float v) {
