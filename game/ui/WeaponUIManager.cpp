@@ -53,7 +53,9 @@ const bool registered = engine::RegisterComponent<WeaponUIManager>("WeaponUIMana
                             .Method("SetWeaponIndex3", &WeaponUIManager::SetWeaponIndex3)
                             .Method("ShowMoney", &WeaponUIManager::ShowMoney)
                             .Method("HideWeaponLevelUp", &WeaponUIManager::HideWeaponLevelUp)
-                            .Method("Return", &WeaponUIManager::Return);
+                            .Method("Return", &WeaponUIManager::Return)
+                            .NeedsOnField("weaponIconAnim", engine::Needs().States({WeaponUIManager::kLightState}))
+                            .NeedsOnField("weaponIndexBtn", engine::Needs().Child(WeaponUIManager::kTabNumber));
 
 constexpr const char* kPreviewName = "UIShowModel";
 constexpr const char* kPreviewGunHolder = "Weapons";
@@ -84,7 +86,7 @@ void WeaponUIManager::OnShow() {
         if (engine::GameObject* model = skinModel.get()) skinModelWeapon = model->Find(kPreviewGunHolder);
     ShowMoney();
     InitWeaponIndex();
-    if (engine::Animator* light = weaponIconAnim.get()) light->Play("Light");
+    if (engine::Animator* light = weaponIconAnim.get()) light->Play(kLightState);
     HideWeaponLevelUp();
 
     const std::array<std::string, GameData::kGunSlotCount> slots = data.GetUseGunIndex();
@@ -168,7 +170,7 @@ void WeaponUIManager::DressTab(int k, int face, int number) {
     engine::Image* tab = weaponIndexBtn[static_cast<size_t>(k)].get();
     if (!tab) return;
     SetPicture(tab, Entry(weaponIndexImgs, face));
-    if (engine::GameObject* num = tab->gameObject().Find("Num"))
+    if (engine::GameObject* num = tab->gameObject().Find(kTabNumber))
         if (auto* image = num->GetComponent<engine::Image>()) SetPicture(image, Entry(weaponNumberImgs, number));
 }
 
