@@ -2,18 +2,17 @@
 // The registry of component types. A type registers once, next to its definition, with the
 // fields a template may set and the methods a button or an animation event may call by name:
 //
-//   static const bool registered = engine::RegisterComponent<MapEnd>("MapEnd")
-//       .Field("speed", &MapEnd::speed)
-//       .Field("playerPoint", &MapEnd::playerPoint)
-//       .Method("Open", &MapEnd::Open)
-//       .NeedsChild(MapEnd::kPlayerPoint)
-//       .NeedsOnField("arrow", engine::Needs().States({kArrowIdle}));
+//   static const bool registered = engine::RegisterComponent<MapEndAnimator>("MapEndAnimator")
+//       .Field("Arrow", &MapEndAnimator::Arrow)
+//       .Method("CloseDoor", &MapEndAnimator::CloseDoor)
+//       .NeedsAnimator({lift_names::kGameEnd}, {}, {}, {"CloseDoor"})
+//       .NeedsOnField("Arrow", engine::Needs().States({lift_names::kArrowIdle}));
 //
 // The same table serves template loading, copying (fields are copied, references into the
 // copied subtree are pointed at the copy) and calls by name. What a component finds by name
 // on its object - children, and the parameters, states and events of the Animator beside it -
-// and on the objects its reference fields point to, it declares here with the same constants
-// its code uses, and the content check reads them.
+// on a child, and on the objects its reference fields point to, it declares here with the same
+// constants its code uses, and the content check reads them.
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -29,8 +28,9 @@
 
 namespace engine {
 
-// The objects a field's value points to: one for an object or component reference, each
-// element's for a list of them, none for plain values.
+// The objects a field's value points to: one for an object or component reference, the root
+// of another template for a template reference, each element's for a list of them, none for
+// plain values.
 template <class M>
 struct FieldTargets {
     static constexpr bool kPoints = false;
@@ -48,6 +48,13 @@ struct FieldTargets<AnyComponentRef> {
     static constexpr bool kPoints = true;
     static void Collect(const AnyComponentRef& r, std::vector<const GameObject*>& out) {
         if (const Component* c = r.get()) out.push_back(&c->gameObject());
+    }
+};
+template <>
+struct FieldTargets<TemplateRef> {
+    static constexpr bool kPoints = true;
+    static void Collect(const TemplateRef& r, std::vector<const GameObject*>& out) {
+        if (const GameObject* o = r.get()) out.push_back(o);
     }
 };
 template <class T>
@@ -80,14 +87,17 @@ struct MethodInfo {
     std::function<void(Component&, const MethodArg&)> call;
 };
 
+struct ChildNeeds;
+
 // What code looks up by name on one object, for the content check. Chained to declare:
-//   engine::Needs().Child(kText).States({kLight})
+//   engine::Needs().Child(kText).States({kLight}).OnChild(kModel, engine::Needs().Bools({kRun}))
 struct ObjectNeeds {
     std::vector<std::string> children;     // paths below the object (GameObject::Find)
     std::vector<std::string> descendants;  // names anywhere below it
     // Of the Animator on the object (an Animator is needed when any is given): parameters,
     // states on any layer, states played on the first layer by index, methods its events call.
     std::vector<std::string> bools, triggers, states, firstLayerStates, events;
+    std::vector<ChildNeeds> onChildren;  // what is found on a child (which must be there)
 
     ObjectNeeds& Child(std::string path) { return Add(children, {std::move(path)}); }
     ObjectNeeds& Descendant(std::string name) { return Add(descendants, {std::move(name)}); }
@@ -96,11 +106,12 @@ struct ObjectNeeds {
     ObjectNeeds& States(std::vector<std::string> names) { return Add(states, std::move(names)); }
     ObjectNeeds& FirstLayerStates(std::vector<std::string> names) { return Add(firstLayerStates, std::move(names)); }
     ObjectNeeds& Events(std::vector<std::string> names) { return Add(events, std::move(names)); }
+    ObjectNeeds& OnChild(std::string path, ObjectNeeds needs);
 
     bool Animation() const {
         return !bools.empty() || !triggers.empty() || !states.empty() || !firstLayerStates.empty() || !events.empty();
     }
-    bool Empty() const { return children.empty() && descendants.empty() && !Animation(); }
+    bool Empty() const { return children.empty() && descendants.empty() && !Animation() && onChildren.empty(); }
 
 private:
     ObjectNeeds& Add(std::vector<std::string>& to, std::vector<std::string> names) {
@@ -108,6 +119,16 @@ private:
         return *this;
     }
 };
+
+struct ChildNeeds {
+    std::string path;  // below the object (GameObject::Find)
+    ObjectNeeds needs;
+};
+
+inline ObjectNeeds& ObjectNeeds::OnChild(std::string path, ObjectNeeds needs) {
+    onChildren.push_back({std::move(path), std::move(needs)});
+    return *this;
+}
 
 inline ObjectNeeds Needs() { return {}; }
 
@@ -223,6 +244,11 @@ public:
                                         std::vector<std::string> states, std::vector<std::string> events) {
         type_.needs.own.Bools(std::move(bools)).Triggers(std::move(triggers)).States(std::move(states)).Events(
             std::move(events));
+        return *this;
+    }
+    // What the code finds on a child of the component's object (the child is needed too).
+    ComponentTypeBuilder& NeedsOnChild(std::string path, ObjectNeeds needs) {
+        type_.needs.own.OnChild(std::move(path), std::move(needs));
         return *this;
     }
     // What the code finds on the object a reference field (registered above) points to.

@@ -44,7 +44,8 @@ void ContentChecker::CheckLevel(int level, int mini, bool last) {
     const engine::GameObject* enemies = t.Find(kEnemyParent);
     Require(enemies != nullptr, file, std::string("the template has no \"") + kEnemyParent + "\"");
     const engine::GameObject* start = t.Find(kStartLift);
-    Require(start && start->GetComponentInChildren<MapStart>(true), file, "the template has no start lift with MapStart");
+    Require(start && start->GetComponentInChildren<MapStart>(true), file,
+            "the template has no start lift with MapStart");
     const engine::GameObject* end = t.Find(kEndLift);
     if (!last)
         Require(end != nullptr, file,

@@ -140,9 +140,10 @@ void ContentChecker::CheckWeaponScreen(const engine::GameObject& o, const std::s
     Require(panel->SpecialNameImgs.size() == 4, file, p + "field \"SpecialNameImgs\" needs 4 pictures");
     Require(panel->star && panel->star->childCount() >= 5 && panel->pro && panel->pro->childCount() >= 5, file,
             p + "fields \"star\" and \"pro\" need five children each");
-    Require(panel->weaponName && panel->gunAtk && panel->gunBulletNum && panel->gunSpecialPro && panel->gunSpecialName &&
-                panel->gunSpecialIcon && panel->gunIcon && panel->ProAddNum && panel->levelUp && panel->levelBreak &&
-                panel->levelMax && panel->lvUpSpendMoneyNum && panel->lvBreakSpendGoldNum,
+    Require(panel->weaponName && panel->gunAtk && panel->gunBulletNum && panel->gunSpecialPro &&
+                panel->gunSpecialName && panel->gunSpecialIcon && panel->gunIcon && panel->ProAddNum &&
+                panel->levelUp && panel->levelBreak && panel->levelMax && panel->lvUpSpendMoneyNum &&
+                panel->lvBreakSpendGoldNum,
             file, p + "every picture, text and button group must be set");
 }
 
@@ -168,7 +169,8 @@ void ContentChecker::CheckSkinScreen(const engine::GameObject& o, const std::str
     for (const auto& [name, ref] : lists) {
         const engine::GameObject* group = ref->get();
         size_t cards = 0;
-        for (size_t i = 0; group && i < group->childCount(); ++i) cards += group->child(i)->GetComponent<SkinItem>() != nullptr;
+        for (size_t i = 0; group && i < group->childCount(); ++i)
+            cards += group->child(i)->GetComponent<SkinItem>() != nullptr;
         Require(group && group->childCount() == 20 && cards == 20, file,
                 where + "field \"" + name + "\" needs 20 children, each with a SkinItem");
     }

@@ -57,6 +57,15 @@ void ContentChecker::CheckObjectNeeds(const engine::GameObject& target, const st
     for (const std::string& name : needs.descendants)
         Require(target.FindInDescendants(name) != nullptr, file, childWhere + "has no child \"" + name + "\"");
     if (needs.Animation()) CheckController(target, file + ": " + animatorWhere, needs);
+    for (const engine::ChildNeeds& onChild : needs.onChildren) {
+        const engine::GameObject* child = target.Find(onChild.path);
+        if (!child) {
+            Fault(file + ": " + childWhere + "has no child \"" + onChild.path + "\"");
+            continue;
+        }
+        const std::string where = childWhere + "child \"" + onChild.path + "\"";
+        CheckObjectNeeds(*child, file, where + " ", where + ": ", onChild.needs);
+    }
 }
 
 }  // namespace game

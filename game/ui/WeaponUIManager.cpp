@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GunTypes.h"
 #include "game/player/MoveController.h"
+#include "game/player/SoldierNames.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/ui/ScreenPictures.h"
 #include "game/ui/ScreenText.h"
@@ -214,7 +215,7 @@ void WeaponUIManager::SetSkinModelWeapon(const std::string& weaponName) {
         const std::vector<std::string>& controllers = GameManager::GetInstance().gunAnimtors;
         if (auto* anim = model->GetComponent<engine::Animator>(); anim && v < static_cast<int>(controllers.size())) {
             anim->SetController(controllers[static_cast<size_t>(v)]);
-            anim->Play("Idle");
+            anim->Play(soldier_names::kIdle);  // the soldier's controllers' resting state
         }
     }
     SetPicture(weaponNameImg.get(), Entry(UIManager::GetInstance().gunNameImg, v));

@@ -1,6 +1,6 @@
-// The content check finds what a component's code looks up through its reference fields: a
-// copy of the shipped content with one such name taken away is reported on one line naming
-// the template, the object, the field and the missing name.
+// The content check finds what a component's code looks up on the objects its reference fields
+// point to and on its children: a copy of the shipped content with one such name taken away is
+// reported on one line naming the template, the object, the field or child and the missing name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,21 +24,36 @@ json ReadJson(const fs::path& file) {
 
 void WriteJson(const fs::path& file, const json& j) { std::ofstream(file, std::ios::trunc) << j.dump(2); }
 
-// Renames the object at `path` ("Root/Child/Grandchild", the root's own name first) of a template.
-void RenameObject(const fs::path& file, const std::string& path, const std::string& to) {
-    json t = ReadJson(file);
+// The object at `path` ("Root/Child/Grandchild", the root's own name first) of a template.
+json* ObjectAt(json& t, const std::string& path) {
     json* o = &t;
     std::string rest = path.substr(path.find('/') + 1);
     for (size_t at; !rest.empty(); rest = at == std::string::npos ? "" : rest.substr(at + 1)) {
         at = rest.find('/');
-        const std::string name = rest.substr(0, at);
         json* next = nullptr;
         for (json& child : (*o)["children"])
-            if (child.value("name", "") == name) next = &child;
-        ASSERT_NE(next, nullptr) << file << " has no " << path;
+            if (child.value("name", "") == rest.substr(0, at)) next = &child;
+        if (!next) {
+            ADD_FAILURE() << "the template has no " << path;
+            return nullptr;
+        }
         o = next;
     }
-    (*o)["name"] = to;
+    return o;
+}
+
+void RenameObject(const fs::path& file, const std::string& path, const std::string& to) {
+    json t = ReadJson(file);
+    if (json* o = ObjectAt(t, path)) (*o)["name"] = to;
+    WriteJson(file, t);
+}
+
+// Sets the controller of the Animator on the object at `path` of a template.
+void SetController(const fs::path& file, const std::string& path, const std::string& controller) {
+    json t = ReadJson(file);
+    if (json* o = ObjectAt(t, path))
+        for (json& component : (*o)["components"])
+            if (component["type"] == "Animator") component["controller"] = controller;
     WriteJson(file, t);
 }
 
@@ -52,7 +67,7 @@ void RenameState(const fs::path& file, const std::string& from, const std::strin
                 state["name"] = to;
                 renamed = true;
             }
-    ASSERT_TRUE(renamed) << file << " has no state " << from;
+    EXPECT_TRUE(renamed) << file << " has no state " << from;
     WriteJson(file, c);
 }
 
@@ -62,7 +77,7 @@ struct MissingNeed {
     const char* fault;
 };
 
-TEST(ContentCheckFieldNeeds, ANameMissingOnTheObjectAFieldPointsToIsReportedWithFileObjectAndName) {
+TEST(ContentCheckFieldNeeds, ANameMissingWhereAComponentLooksThroughAFieldOrAChildIsReportedWithFileObjectAndName) {
     const MissingNeed cases[] = {
         {"a child of the object an object field points to",
          [](const fs::path& c) { RenameObject(c / "prefabs/UI/WeaponItem.json", "WeaponItem/UseIng/Text", "Label"); },
@@ -74,6 +89,10 @@ TEST(ContentCheckFieldNeeds, ANameMissingOnTheObjectAFieldPointsToIsReportedWith
          [](const fs::path& c) { RenameState(c / "animations/UI/SkinLight.json", "Light", "Glow"); },
          "prefabs/UI/GetSkinUI.json: object \"GetSkinUI\": GetSkinManager.lightAnim \"Light\": controller "
          "\"UI/SkinLight\" has no state \"Light\""},
+        {"a parameter of the animator on a child of the component's object",
+         [](const fs::path& c) { SetController(c / "prefabs/Player.json", "Player/Model", "Character/NoAmmun"); },
+         "prefabs/Player.json: object \"Player\": MoveController child \"Model\": controller \"Character/NoAmmun\" "
+         "has no bool \"Run\""},
     };
     const fs::path folder = fs::temp_directory_path() / ("stillfire-field-needs-" + std::to_string(::getpid()));
     for (const MissingNeed& c : cases) {
@@ -83,7 +102,6 @@ TEST(ContentCheckFieldNeeds, ANameMissingOnTheObjectAFieldPointsToIsReportedWith
         fs::create_directories(folder);
         fs::copy(STILLFIRE_CONTENT_DIR, content, fs::copy_options::recursive);
         c.breakIt(content);
-        if (::testing::Test::HasFatalFailure()) break;
 
         const game::ContentReport report = game::ValidateContent(content, STILLFIRE_GENERATED_DIR);
         std::string all;
