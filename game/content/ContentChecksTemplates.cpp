@@ -21,7 +21,8 @@ void ContentChecker::CheckTemplates() {
     }
 }
 
-// On the component's own object, and on each object a field with declared needs points to.
+// What each component declared: on its own object and its children, and on each object a
+// field with declared needs points to (a field left unset needs nothing).
 void ContentChecker::CheckDeclaredNeeds(const engine::GameObject& o, const std::string& file) {
     std::vector<const engine::GameObject*> targets;
     for (size_t i = 0; i < o.componentCount(); ++i) {
