@@ -60,6 +60,16 @@ const MethodInfo* ComponentType::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
+void RequireReferenceField(const ComponentType& type, std::string_view field) {
+    const FieldInfo* f = type.FindField(field);
+    if (f && f->targets) return;
+    // The content check would look for nothing: a programming error of the registration.
+    std::fprintf(stderr, "component type \"%s\" declares needs on \"%.*s\", %s\n", type.name.c_str(),
+                 static_cast<int>(field.size()), field.data(),
+                 f ? "a field that holds no reference" : "a field it has not registered");
+    assert(false);
+}
+
 int ArgAsInt(const MethodArg& a) {
     switch (a.kind) {
         case MethodArg::Kind::Int: return a.i;

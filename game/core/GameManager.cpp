@@ -101,7 +101,7 @@ void GameManager::EnemyDeath() {
 
 void GameManager::ChangePlayerAnimatorController(int index) {
     engine::GameObject* player = Player.get();
-    engine::GameObject* model = player ? player->Find("Model") : nullptr;
+    engine::GameObject* model = player ? player->Find(MoveController::kModel) : nullptr;
     if (!model || index < 0 || index >= static_cast<int>(gunAnimtors.size())) return;
     if (auto* anim = model->GetComponent<engine::Animator>()) anim->SetController(gunAnimtors[static_cast<size_t>(index)]);
 }

@@ -10,6 +10,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Layers.h"
+#include "game/level/LevelNames.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ engine::Expected<std::unique_ptr<engine::NavMesh>> BuildLevelNavMesh(const engin
     // The end lift's door is no wall: it opens when the mini level is cleared, and the lift's
     // cabin must count as reachable.
     std::vector<const engine::BoxCollider*> doors;
-    if (const engine::GameObject* end = level.Find("Env_End"))
+    if (const engine::GameObject* end = level.Find(level_names::kEndLift))
         if (const auto* door = end->GetComponent<engine::BoxCollider>()) doors.push_back(door);
     std::vector<engine::NavBox> boxes;
     boxes.reserve(256);

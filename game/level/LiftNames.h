@@ -7,5 +7,8 @@ inline constexpr const char* kPlayerPoint = "Point_Player";  // where the charac
 inline constexpr const char* kMove = "Move";                  // bool: the ride runs
 inline constexpr const char* kGameEnd = "GameEnd";            // bool: the end lift closes and leaves
 inline constexpr const char* kEndCabin = "SM_Env_End_01";     // the end lift's moving cabin
+// States of the cabin's arrow (MapEndAnimator.Arrow): shown when the lift opens, leaving with the doors.
+inline constexpr const char* kArrowIdle = "FX_Upward_01_Idle";
+inline constexpr const char* kArrowClose = "FX_Upward_01_Close";
 
 }  // namespace game::lift_names

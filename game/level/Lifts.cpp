@@ -32,7 +32,9 @@ const bool registeredEndAnimator = engine::RegisterComponent<MapEndAnimator>("Ma
                                        .Method("MoveDoor", &MapEndAnimator::MoveDoor)
                                        .Method("NextScene", &MapEndAnimator::NextScene)
                                        .NeedsAnimator({lift_names::kGameEnd, lift_names::kMove}, {}, {},
-                                                      {"CloseDoor", "MoveDoor", "NextScene"});
+                                                      {"CloseDoor", "MoveDoor", "NextScene"})
+                                       .NeedsOnField("Arrow", engine::Needs().States({lift_names::kArrowIdle,
+                                                                                      lift_names::kArrowClose}));
 
 void SetMove(engine::GameObject* o) {
     if (!o) return;
@@ -47,7 +49,7 @@ void Show(engine::GameObject* o, bool shown) {
 void ShowCharacter(bool shown) {
     engine::GameObject* player = GameManager::GetInstance().Player.get();
     if (!player) return;
-    Show(player->Find("Model"), shown);
+    Show(player->Find(MoveController::kModel), shown);
     if (auto* move = player->GetComponent<MoveController>()) {
         Show(move->HpBg.get(), shown);
         Show(move->gunScope.get(), shown);
@@ -56,7 +58,7 @@ void ShowCharacter(bool shown) {
 
 engine::GameObject* CharacterModel() {
     engine::GameObject* player = GameManager::GetInstance().Player.get();
-    return player ? player->Find("Model") : nullptr;
+    return player ? player->Find(MoveController::kModel) : nullptr;
 }
 }  // namespace
 
@@ -129,14 +131,14 @@ void MapEndAnimator::Open() {
     if (engine::ParticleSystem* fx = parFx.get()) fx->Play();
     if (engine::GameObject* arrow = Arrow.get()) {
         arrow->SetActive(true);
-        if (auto* anim = arrow->GetComponent<engine::Animator>()) anim->Play("FX_Upward_01_Idle");
+        if (auto* anim = arrow->GetComponent<engine::Animator>()) anim->Play(lift_names::kArrowIdle);
     }
 }
 
 void MapEndAnimator::CloseDoor() {
     SoundManager::GetInstance().PlaySound(SoundType::ElevatorClose, 1.0f);
     if (engine::GameObject* arrow = Arrow.get())
-        if (auto* anim = arrow->GetComponent<engine::Animator>()) anim->Play("FX_Upward_01_Close");
+        if (auto* anim = arrow->GetComponent<engine::Animator>()) anim->Play(lift_names::kArrowClose);
 }
 
 void MapEndAnimator::MoveDoor() { SoundManager::GetInstance().PlaySound(SoundType::ElevatorMove, 1.0f); }

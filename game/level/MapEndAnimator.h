@@ -1,5 +1,5 @@
 #pragma once
-// The end lift's cabin ("SM_Env_End_01"): its burst and arrow when the lift opens, and the
+// The end lift's cabin (lift_names::kEndCabin): its burst and arrow when the lift opens, and the
 // events of the departure clip.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

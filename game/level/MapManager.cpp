@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TableLoading.h"
 #include "game/enemies/Enemy.h"
+#include "game/level/LevelNames.h"
 #include "game/level/LevelNavigation.h"
 #include "game/level/MapEndAnimator.h"
 #include "game/level/MapStart.h"
@@ -114,12 +115,12 @@ void MapManager::CreateLevelScene() {
     model->SetParent(&gameObject(), true);
     levelModel = model;
     BuildLevelNavigation(world, *model);
-    engine::GameObject* parent = model->Find("EnemyParent");
+    engine::GameObject* parent = model->Find(level_names::kEnemyParent);
     enemyParent = parent;
-    end = miniLevelNum < static_cast<int>(record.MiniLevel.size()) - 1 ? model->Find("Env_End") : nullptr;
+    end = miniLevelNum < static_cast<int>(record.MiniLevel.size()) - 1 ? model->Find(level_names::kEndLift) : nullptr;
     if (parent) GameManager::GetInstance().SetLevelEnemyNum(*parent);
     if (miniLevelNum > 0) {
-        engine::GameObject* start = model->Find("Env_Start");
+        engine::GameObject* start = model->Find(level_names::kStartLift);
         if (auto* lift = start ? start->GetComponentInChildren<MapStart>() : nullptr) lift->Follow();
     }
 }

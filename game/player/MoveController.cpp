@@ -3,6 +3,7 @@
 // (MoveControllerFiring.cpp), hit points, death and revival (MoveControllerHealth.cpp). The
 // camera follows him by a component of its own on the camera (CameraFollow).
 #include "game/player/MoveController.h"
+#include "game/player/SoldierNames.h"
 
 #include <string>
 
@@ -23,6 +24,8 @@ namespace game {
 using namespace move_parts;
 
 namespace {
+using namespace soldier_names;
+
 const bool registered = engine::RegisterComponent<MoveController>("MoveController")
                             .Field("gunScope", &MoveController::gunScope)
                             .Field("changeGunFx", &MoveController::changeGunFx)
@@ -43,8 +46,18 @@ const bool registered = engine::RegisterComponent<MoveController>("MoveControlle
                             .Method("ShowNoAmmun", &MoveController::ShowNoAmmun)
                             .Method("ChangeBulletOver", &MoveController::ChangeBulletOver)
                             .Method("PlayerChangeBullet", &MoveController::PlayerChangeBullet)
-                            .NeedsChild(MoveController::kModel)
-                            .NeedsChild(MoveController::kRay);
+                            .NeedsChild(MoveController::kRay)
+                            .NeedsOnChild(MoveController::kModel,
+                                          engine::Needs()
+                                              .Bools({kMove, kRun, kSurprised})
+                                              .Triggers({kShoot, kReload, kDeathTriggers[0], kDeathTriggers[1]})
+                                              .States({kIdle}))
+                            .NeedsAnimator({}, {kRecoil}, {}, {})
+                            .NeedsOnField("changeGunFx",
+                                          engine::Needs().Child(kChangeGunRoot).FirstLayerStates({kChangeGunState}))
+                            .NeedsOnField("NoAmmun", engine::Needs().FirstLayerStates({kNoAmmunState}))
+                            .NeedsOnField("reviveFx", engine::Needs().OnChild(
+                                                          kShieldFx, engine::Needs().FirstLayerStates({kShieldState})));
 }  // namespace
 
 engine::RigidBody* MoveController::body() const { return GetComponent<engine::RigidBody>(); }
@@ -110,10 +123,10 @@ void MoveController::Init(int) {
         Show(HpBg.get(), true);
         Show(gameObject().Find(kModel), true);
         if (engine::Animator* a = anim()) {
-            a->Play("Idle");
-            a->SetBool("Move", false);
-            a->SetBool("Run", false);
-            a->SetBool("Surprised", false);
+            a->Play(soldier_names::kIdle);
+            a->SetBool(soldier_names::kMove, false);
+            a->SetBool(soldier_names::kRun, false);
+            a->SetBool(soldier_names::kSurprised, false);
         }
         SetGun(true, 0);
         InitPro();
@@ -158,7 +171,7 @@ void MoveController::OnStep() {
             if (shootTime > gun.ShootSpeed) {
                 shootTime = 0;
                 isShoot = false;
-                if (engine::Animator* a = anim()) a->SetBool("Surprised", false);
+                if (engine::Animator* a = anim()) a->SetBool(soldier_names::kSurprised, false);
             }
         }
         if (!isShoot && !changeBullet) GetEnemy();

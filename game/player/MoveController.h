@@ -33,10 +33,10 @@ public:
     static constexpr const char* kRay = "Ray";
 
     engine::ObjectRef gunScope;     // the aim ring at the feet, scaled to the gun's range
-    engine::ObjectRef changeGunFx;  // the gun-change effect, child "RootNode"
+    engine::ObjectRef changeGunFx;  // the gun-change effect (names in SoldierNames.h)
     engine::ObjectRef HpBg;         // the hit-point bar over the head
     engine::ObjectRef NoAmmun;      // the empty-magazine sign over the head
-    engine::ObjectRef reviveFx;     // the revival shield, child "FX_Shield"
+    engine::ObjectRef reviveFx;     // the revival shield (names in SoldierNames.h)
     float reviveTime = 4;           // shield seconds left
     bool revive = false;            // the shield is up
     PlayerProperties playerPro;     // hit points

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
+#include "game/player/SoldierNames.h"
 #include "game/player/MoveControllerParts.h"
 #include "game/player/SkinController.h"
 #include "game/projectiles/BulletLook.h"
@@ -47,8 +48,8 @@ int EmptyMagazineSound(GunType type) {
 
 void MoveController::StepFire() {
     if (engine::Animator* a = anim()) {
-        a->SetBool("Run", false);
-        a->SetBool("Move", false);
+        a->SetBool(soldier_names::kRun, false);
+        a->SetBool(soldier_names::kMove, false);
     }
     engine::GameObject* target = aim.get();
     if (!target || isShoot || changeBullet) return;
@@ -70,8 +71,8 @@ void MoveController::StepFire() {
 void MoveController::StartReload() {
     changeBullet = true;
     if (engine::Animator* a = anim()) {
-        a->SetBool("Surprised", true);
-        a->SetTrigger("Reload");
+        a->SetBool(soldier_names::kSurprised, true);
+        a->SetTrigger(soldier_names::kReload);
     }
     if (GameUIManager* screen = GameUIManager::instance) screen->SetGunMsg(bulletNum, true);
 }
@@ -95,8 +96,8 @@ void MoveController::SetGun(bool StartSet, int Bnum) {
     } else {
         if (engine::GameObject* fx = changeGunFx.get()) {
             fx->transform().SetLocalScale(glm::vec3(1) * static_cast<float>(gun.Scope));
-            Show(fx->Find("RootNode"), true);
-            PlayFrom(fx, "FX_Switch_Weap_01");
+            Show(fx->Find(soldier_names::kChangeGunRoot), true);
+            PlayFrom(fx, soldier_names::kChangeGunState);
         }
         bulletNum = Bnum;
     }
@@ -118,11 +119,11 @@ void MoveController::FireBullet(GunType type, engine::Transform& point, const gl
 }
 
 void MoveController::GunShoot(const glm::vec3& targ) {
-    if (engine::Animator* recoil = firePointAnim()) recoil->SetTrigger("recoil_trigger");
+    if (engine::Animator* recoil = firePointAnim()) recoil->SetTrigger(soldier_names::kRecoil);
     isShoot = true;
     if (engine::Animator* a = anim()) {
-        a->SetBool("Surprised", true);
-        a->SetTrigger("Shoot");
+        a->SetBool(soldier_names::kSurprised, true);
+        a->SetTrigger(soldier_names::kShoot);
     }
     const glm::vec3 self = transform().position();
     if (glm::length(glm::vec2(targ.x - self.x, targ.z - self.z)) > 1e-5f) transform().LookAt({targ.x, self.y, targ.z});
@@ -210,20 +211,20 @@ void MoveController::ShowNoAmmun() {
     engine::GameObject* sign = NoAmmun.get();
     if (!sign) return;
     sign->SetActive(true);
-    PlayFrom(sign, "NoAmmun");
+    PlayFrom(sign, soldier_names::kNoAmmunState);
 }
 
 void MoveController::ChangeBulletOver(int bullet) {
     bulletNum = bullet;
     changeBullet = false;
-    if (engine::Animator* a = anim()) a->SetBool("Surprised", false);
+    if (engine::Animator* a = anim()) a->SetBool(soldier_names::kSurprised, false);
 }
 
 void MoveController::PlayerChangeBullet() {
     changeBullet = true;
     if (engine::Animator* a = anim()) {
-        a->SetBool("Surprised", true);
-        a->SetTrigger("Reload");
+        a->SetBool(soldier_names::kSurprised, true);
+        a->SetTrigger(soldier_names::kReload);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
+#include "game/player/SoldierNames.h"
 #include "game/player/MoveControllerParts.h"
 #include "game/player/SkinController.h"
 #include "game/ui/UIManager.h"
@@ -17,10 +18,6 @@
 namespace game {
 
 using namespace move_parts;
-
-namespace {
-const char* const kDeathTriggers[] = {"Death1", "Death2"};
-}  // namespace
 
 void MoveController::InitPro() {
     GameManager& manager = GameManager::GetInstance();
@@ -58,7 +55,7 @@ void MoveController::Hit(int atk) {
         if (SkinController* s = skin()) s->ChangeSkinMetarials(0);
         manager.gameState = GameState::End;
         MapManager::GetInstance().SetOver();
-        if (engine::Animator* a = anim()) a->SetTrigger(kDeathTriggers[world().random().Range(1, 3) - 1]);
+        if (engine::Animator* a = anim()) a->SetTrigger(soldier_names::kDeathTriggers[world().random().Range(1, 3) - 1]);
         playerPro.Hp = 0;
         playerPro.isDeath = true;
         GameManager::GetInstance().deathsThisRun += 1;
@@ -84,15 +81,15 @@ void MoveController::ReSelf() {
     if (engine::GameObject* fx = reviveFx.get()) {
         fx->SetActive(true);
         if (auto* particles = fx->GetComponent<engine::ParticleSystem>()) particles->Play();
-        PlayFrom(fx->Find("FX_Shield"), "FX_Shield_01");
+        PlayFrom(fx->Find(soldier_names::kShieldFx), soldier_names::kShieldState);
     }
     SetGun(true, 0);
     InitPro();
     if (engine::Animator* a = anim()) {
-        a->Play("Idle");
-        a->SetBool("Move", false);
-        a->SetBool("Run", false);
-        a->SetBool("Surprised", false);
+        a->Play(soldier_names::kIdle);
+        a->SetBool(soldier_names::kMove, false);
+        a->SetBool(soldier_names::kRun, false);
+        a->SetBool(soldier_names::kSurprised, false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
 #include "game/player/MoveController.h"
+#include "game/player/SoldierNames.h"
 #include "game/player/MoveControllerParts.h"
 #include "game/ui/GameUIManager.h"
 
@@ -86,11 +87,11 @@ void MoveController::StepMove(float t) {
     engine::Animator* a = anim();
     if (a) {
         if (d == glm::vec3(0)) {
-            a->SetBool("Move", false);
-            a->SetBool("Run", false);
+            a->SetBool(soldier_names::kMove, false);
+            a->SetBool(soldier_names::kRun, false);
         } else {
-            a->SetBool("Surprised", false);
-            a->SetBool("Move", true);
+            a->SetBool(soldier_names::kSurprised, false);
+            a->SetBool(soldier_names::kMove, true);
         }
     }
     if (GameUIManager* screen = GameUIManager::instance) screen->ChangeBan(clickPos, pointer);
@@ -114,7 +115,7 @@ void MoveController::StepMove(float t) {
         } else {
             rigid->AddForce(dir * moveSpeed * 5.0f, engine::ForceMode::Force);
         }
-        if (a && glm::length(rigid->velocity()) > 2) a->SetBool("Run", true);
+        if (a && glm::length(rigid->velocity()) > 2) a->SetBool(soldier_names::kRun, true);
     }
     const glm::vec3 facing = Lerp(transform().forward(), dir, t * 10);
     if (glm::length(facing) > 1e-5f) transform().LookAt(transform().position() + facing);

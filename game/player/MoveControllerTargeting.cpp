@@ -7,6 +7,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/level/LevelNames.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
 #include "game/player/MoveControllerParts.h"
@@ -85,8 +86,8 @@ void MoveController::GetEnemy() {
     GameData& data = GameData::GetInstance();
     if (data.NewGame() == 0 && data.MiniLevelNum() == 0 && MapManager::instance) {
         if (engine::GameObject* level = MapManager::instance->levelModel.get()) {
-            Show(level->Find("01"), false);
-            Show(level->Find("02"), true);
+            Show(level->Find(level_names::kMoveHint), false);
+            Show(level->Find(level_names::kShootHint), true);
         }
     }
     if (!(beforeaim == aim)) {

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "game/core/GameData.h"
 #include "game/core/GameLook.h"
+#include "game/player/MoveController.h"
 
 namespace game {
 
@@ -17,7 +18,8 @@ const bool registered = engine::RegisterComponent<SkinController>("SkinControlle
                             .Method("SetBody", &SkinController::SetBody)
                             .Method("SetHead", &SkinController::SetHead)
                             .Method("ChangeGun", &SkinController::ChangeGun)
-                            .Method("ChangeSkinMetarials", &SkinController::ChangeSkinMetarials);
+                            .Method("ChangeSkinMetarials", &SkinController::ChangeSkinMetarials)
+                            .NeedsChild(MoveController::kModel);
 
 std::string ModelName(const char* prefix, int index) {
     const int n = index + 1;
@@ -38,7 +40,7 @@ std::string SkinController::BodyModelName(int bodyIndex) { return ModelName("Bod
 std::string SkinController::HeadModelName(int headIndex) { return ModelName("Head", headIndex); }
 
 void SkinController::OnCreate() {
-    if (engine::GameObject* model = gameObject().Find("Model")) {
+    if (engine::GameObject* model = gameObject().Find(MoveController::kModel)) {
         for (size_t i = 0; i < model->childCount(); ++i) {
             engine::GameObject* part = model->child(i);
             const std::string& name = part->name();

@@ -24,7 +24,8 @@ const bool registered = engine::RegisterComponent<ExplodingProjectile>("Explodin
                             .Field("projectileSpeedMultiplier", &ExplodingProjectile::projectileSpeedMultiplier)
                             .Field("ignorePrevRotation", &ExplodingProjectile::ignorePrevRotation)
                             .Field("explodeOnTimer", &ExplodingProjectile::explodeOnTimer)
-                            .Field("explosionTimer", &ExplodingProjectile::explosionTimer);
+                            .Field("explosionTimer", &ExplodingProjectile::explosionTimer)
+                            .NeedsChild(ExplodingProjectile::kSlug);
 }  // namespace
 
 void ExplodingProjectile::TakeParts() {
@@ -33,7 +34,7 @@ void ExplodingProjectile::TakeParts() {
 }
 
 void ExplodingProjectile::OnCreate() {
-    if (engine::GameObject* slug = gameObject().Find("Sphere_Slug")) slugMaterial = slug->GetComponent<engine::Material>();
+    if (engine::GameObject* slug = gameObject().Find(kSlug)) slugMaterial = slug->GetComponent<engine::Material>();
 }
 
 void ExplodingProjectile::OnShow() {

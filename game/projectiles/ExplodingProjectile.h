@@ -19,6 +19,8 @@ namespace game {
 
 class ExplodingProjectile : public Bullet {
 public:
+    static constexpr const char* kSlug = "Sphere_Slug";  // its child: the slug, with its Material
+
     engine::ObjectRef impactPrefab;  // its name is a GunBulletImpactType member name
     engine::ObjectRef particleKillGroup;
     bool Missile = false;

@@ -36,7 +36,9 @@ const bool registered =
         .Field("projectileSpeed", &ExplodingProjectileExplosion2::projectileSpeed)
         .Field("projectileSpeedMultiplier", &ExplodingProjectileExplosion2::projectileSpeedMultiplier)
         .Field("explodeOnTimer", &ExplodingProjectileExplosion2::explodeOnTimer)
-        .Field("explosionTimer", &ExplodingProjectileExplosion2::explosionTimer);
+        .Field("explosionTimer", &ExplodingProjectileExplosion2::explosionTimer)
+        .NeedsOnField("boomScope",
+                      engine::Needs().FirstLayerStates({ExplodingProjectileExplosion2::kRingState}));
 
 // The push goes along the ground; a victim straight above or below the blast is not pushed
 // (there is no horizontal direction to push it in): zero then.
@@ -62,7 +64,7 @@ void ExplodingProjectileExplosion2::Init(int Atk, BulletMaster BulletType) {
     if (engine::GameObject* scope = boomScope.get()) {
         HideRing();  // until it is laid where this flight ends; the state chosen now plays then
         if (auto* anim = scope->GetComponent<engine::Animator>()) {
-            anim->Play("FX_Wepn_Scope_01", 0, 0.0f);
+            anim->Play(kRingState, 0, 0.0f);
             anim->SetSpeed(0.8f);
         }
     }

@@ -26,10 +26,12 @@ public:
     static constexpr float kBlastPush = 3000.0f;
     // The ring lies this far above the floor, so that the floor never covers it.
     static constexpr float kRingLift = 0.04f;
+    // The ring's animation, played from its start on the first layer when the grenade is armed.
+    static constexpr const char* kRingState = "FX_Wepn_Scope_01";
 
     engine::ObjectRef impactPrefab;  // the explosion effect, copied at each blast
     engine::ObjectRef particleKillGroup;
-    engine::ObjectRef boomScope;     // the landing ring, with its animator
+    engine::ObjectRef boomScope;     // the landing ring, with its animator (kRingState)
     bool LookRotation = false;
     bool Missile = false;
     bool explodeOnTimer = false;

@@ -31,7 +31,9 @@ const bool registered = engine::RegisterComponent<FailUIManager>("FailUIManager"
                             .Method("Continue", &FailUIManager::Continue)
                             .Method("Return", &FailUIManager::Return)
                             .Method("CreateLevel", &FailUIManager::CreateLevel)
-                            .Method("ResumeLevelMsg", &FailUIManager::ResumeLevelMsg);
+                            .Method("ResumeLevelMsg", &FailUIManager::ResumeLevelMsg)
+                            .NeedsAnimator({}, {}, {FailUIManager::kShowState}, {})
+                            .NeedsOnField("levelProLight", engine::Needs().States({kLevelHighlightState}));
 
 template <class T>
 void ShowOwner(const engine::ComponentRef<T>& ref, bool shown) {
@@ -48,7 +50,7 @@ std::string FailUIManager::LevelNumText(int levelNum) {
 void FailUIManager::OnShow() {
     GameData& data = GameData::GetInstance();
     QuillSdk& sdk = QuillSdk::Instance();
-    if (auto* anim = GetComponent<engine::Animator>()) anim->Play("ShowAnim");
+    if (auto* anim = GetComponent<engine::Animator>()) anim->Play(kShowState);
     if (data.NewGame() == 0) {
         ShowOwner(levelNumText, false);
         ShowOwner(levelGroup, false);
@@ -62,7 +64,7 @@ void FailUIManager::OnShow() {
             if (!image->sprite.empty()) image->SetNativeSize();
         }
         if (engine::Text* text = levelNumText.get()) text->SetText(LevelNumText(data.LevelNum()));
-        if (engine::Animator* light = levelProLight.get()) light->Play("LevelProLight");
+        if (engine::Animator* light = levelProLight.get()) light->Play(kLevelHighlightState);
         CreateLevel();
     }
     if (engine::GameObject* video = Video.get()) video->SetActive(sdk.HasVideo());

@@ -17,6 +17,8 @@ namespace game {
 
 class FailUIManager : public engine::Component {
 public:
+    static constexpr const char* kShowState = "ShowAnim";  // the screen's opening animation
+
     bool noCreateOrSuccess = false;  // carried by the screen's content; nothing reads it
     engine::ComponentRef<engine::Image> levelImg;
     engine::ComponentRef<engine::RectTransform> levelGroup;

@@ -25,7 +25,8 @@ const bool registered = engine::RegisterComponent<FindEnemy>("FindEnemy")
                             .Field("canvas", &FindEnemy::canvas)
                             .Field("cam", &FindEnemy::cam)
                             .Field("find", &FindEnemy::find)
-                            .Field("targetOffset", &FindEnemy::targetOffset);
+                            .Field("targetOffset", &FindEnemy::targetOffset)
+                            .NeedsOnField("arrow", engine::Needs().Child(FindEnemy::kArrowImage));
 
 constexpr float kNear = 0.3f, kFar = 1000.0f;  // the renderer's planes; only x and y are read
 }  // namespace
@@ -46,7 +47,7 @@ std::vector<glm::vec3> FindEnemy::BorderPoints(glm::vec2 size) {
 }
 
 void FindEnemy::UILookAt(engine::Transform& transform, const glm::vec3& dir, const glm::vec3& lookAxis) {
-    TurnInScreenPlane(transform, dir, lookAxis, transform.gameObject().Find("Image"));
+    TurnInScreenPlane(transform, dir, lookAxis, transform.gameObject().Find(kArrowImage));
 }
 
 void FindEnemy::TurnInScreenPlane(engine::Transform& transform, const glm::vec3& dir, const glm::vec3& lookAxis,
@@ -63,7 +64,7 @@ void FindEnemy::TurnArrow(size_t index, const glm::vec3& dir) {
     engine::GameObject* arrowObject = Arrow(index);
     if (!arrowObject) return;
     if (arrowImages_.size() <= index) arrowImages_.resize(index + 1);
-    TurnInScreenPlane(arrowObject->transform(), dir, {0, 1, 0}, arrowImages_[index].Get(arrowObject, "Image"));
+    TurnInScreenPlane(arrowObject->transform(), dir, {0, 1, 0}, arrowImages_[index].Get(arrowObject, kArrowImage));
 }
 
 engine::Canvas* FindEnemy::TheCanvas() const {

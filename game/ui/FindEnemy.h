@@ -24,8 +24,9 @@ namespace game {
 class FindEnemy : public engine::Component {
 public:
     static constexpr float kBottomStrip = 320.0f;
+    static constexpr const char* kArrowImage = "Image";  // the arrow's child: its picture, kept upright
 
-    engine::TemplateRef arrow;                    // one arrow: an image with a child "Image"
+    engine::TemplateRef arrow;                    // one arrow: an image with a child kArrowImage
     engine::ComponentRef<engine::Canvas> canvas;  // its rectangle gives the border (the nearest canvas when unset)
     engine::ObjectRef cam;                        // the camera projecting into the canvas (the "MainCamera" when unset)
     engine::ObjectRef find;                       // child i is the arrow of enemy i
@@ -41,7 +42,7 @@ public:
                                    glm::vec3& IntrPos);
     // The border of a canvas of size `size`: bottom left, bottom right, top right, top left.
     static std::vector<glm::vec3> BorderPoints(glm::vec2 size);
-    // Turns the arrow's `lookAxis` onto `dir` in the screen's plane; its child "Image" stays upright.
+    // Turns the arrow's `lookAxis` onto `dir` in the screen's plane; its child kArrowImage stays upright.
     static void UILookAt(engine::Transform& transform, const glm::vec3& dir, const glm::vec3& lookAxis);
     // Places arrow i on the border where the line from `worldPoint` (the character, canvas-local)
     // to enemy i leaves it, or hides it when that line does not cross the border.
@@ -69,7 +70,7 @@ private:
 
     glm::vec2 borderSize_{0.0f};  // the canvas size `points` was laid out for
     mutable engine::TaggedRef mainCamera_;  // when `cam` is unset
-    std::vector<engine::ChildRef> arrowImages_;  // each arrow's child "Image"
+    std::vector<engine::ChildRef> arrowImages_;  // each arrow's child kArrowImage
 };
 
 }  // namespace game

@@ -46,7 +46,15 @@ const bool registered = engine::RegisterComponent<GameUIManager>("GameUIManager"
                             .Method("Pause", &GameUIManager::Pause)
                             .Method("ChangeGun", &GameUIManager::ChangeGun)
                             .Method("CreateLevel", &GameUIManager::CreateLevel)
-                            .Method("ResumeLevelMsg", &GameUIManager::ResumeLevelMsg);
+                            .Method("ResumeLevelMsg", &GameUIManager::ResumeLevelMsg)
+                            .NeedsOnField("bossMsg", engine::Needs()
+                                                          .Child(GameUIManager::kBossTrail)
+                                                          .Child(GameUIManager::kBossBar)
+                                                          .Child(GameUIManager::kBossIcon))
+                            .NeedsOnField("leader", engine::Needs()
+                                                        .Child(GameUIManager::kLeaderFinger)
+                                                        .States({GameUIManager::kLeaderState}))
+                            .NeedsOnField("levelProLight", engine::Needs().States({kLevelHighlightState}));
 
 void SetText(engine::ObjectRef& ref, int value) {
     engine::GameObject* o = ref.get();
@@ -179,7 +187,7 @@ void GameUIManager::SetUpSlots() {
 
 void GameUIManager::SetUpLeader() {
     if (engine::GameObject* hand = leader.get()) {
-        if (auto* animator = hand->GetComponent<engine::Animator>()) animator->Play("Leader");
+        if (auto* animator = hand->GetComponent<engine::Animator>()) animator->Play(kLeaderState);
     }
     SetLeaderAlpha(1.0f);
     alpha_ = 1.0f;
@@ -191,7 +199,7 @@ void GameUIManager::SetLeaderAlpha(float a) {
     engine::GameObject* hand = leader.get();
     if (!hand) return;
     SetColor(hand, {1, 1, 1, a});
-    SetColor(leaderFinger_.Get(hand, "Finger"), {1, 1, 1, a});
+    SetColor(leaderFinger_.Get(hand, kLeaderFinger), {1, 1, 1, a});
 }
 
 void GameUIManager::SetUpLevelDisplay() {
@@ -204,7 +212,7 @@ void GameUIManager::SetUpLevelDisplay() {
         if (auto* t = text->GetComponent<engine::Text>()) t->SetText(ZoneText(data.LevelNum()));
     SetLevelPicture(levelImg.get(), UIManager::GetInstance().BossImg, data.LevelNum());
     if (engine::GameObject* light = levelProLight.get())
-        if (auto* animator = light->GetComponent<engine::Animator>()) animator->Play("LevelProLight");
+        if (auto* animator = light->GetComponent<engine::Animator>()) animator->Play(kLevelHighlightState);
     StartSequence(CreateLevelMsg());
 }
 
@@ -221,7 +229,7 @@ void GameUIManager::SetUpBossBanner() {
     if (data.NewGame() < 1) return;
     ChangeBossState(1, 1);
     banner->SetActive(true);
-    SetLevelPicture(banner->Find("BossMsgIcon"), UIManager::GetInstance().levelBossImg, data.LevelNum());
+    SetLevelPicture(banner->Find(kBossIcon), UIManager::GetInstance().levelBossImg, data.LevelNum());
 }
 
 void GameUIManager::CreateLevel() { StartSequence(CreateLevelMsg()); }
@@ -302,9 +310,9 @@ void GameUIManager::ChangeGun() {
 void GameUIManager::ChangeBossState(float Hp, float BeforeHp) {
     engine::GameObject* banner = bossMsg.get();
     if (!banner) return;
-    if (engine::GameObject* trail = bossTrail_.Get(banner, "Pro1"))
+    if (engine::GameObject* trail = bossTrail_.Get(banner, kBossTrail))
         if (auto* rt = trail->GetComponent<engine::RectTransform>()) rt->sizeDelta = {BeforeHp * 680.0f, 40.0f};
-    if (engine::GameObject* bar = bossBar_.Get(banner, "Pro2"))
+    if (engine::GameObject* bar = bossBar_.Get(banner, kBossBar))
         if (auto* rt = bar->GetComponent<engine::RectTransform>()) rt->sizeDelta = {Hp * 680.0f, 40.0f};
 }
 

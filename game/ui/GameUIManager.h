@@ -24,11 +24,11 @@ public:
 
     engine::ObjectRef joystickArea;  // the knob, a child of the base; anchored at (0, -570) at rest
     engine::ObjectRef joystickBan;   // the base, shown only while the joystick is held
-    engine::ObjectRef bossMsg;       // boss banner: "Pro1" trailing bar, "Pro2" current bar, "BossMsgIcon"
+    engine::ObjectRef bossMsg;       // boss banner: children kBossTrail, kBossBar, kBossIcon
     engine::ObjectRef goldNum;       // money text
     engine::ObjectRef diamondNum;    // diamonds text
     engine::ObjectRef GunGroup;      // child i is gun slot i
-    engine::ObjectRef leader;        // the guide hand (an Image, with a child "Finger")
+    engine::ObjectRef leader;        // the guide hand (an Image, with a child kLeaderFinger, state kLeaderState)
     bool leaderHide = false;         // the guide hand fades (the first touch of the joystick)
     int gunUseItemIndex = 0;         // the slot holding the gun in hand
     engine::ObjectRef levelImg;      // picture of the current level
@@ -41,6 +41,13 @@ public:
     glm::vec2 screenSize{1080.0f, 1920.0f};
 
     // Where the knob rests, from the canvas centre, in canvas units.
+    // The names found on the boss banner and the guide hand.
+    static constexpr const char* kBossTrail = "Pro1";         // the trailing bar
+    static constexpr const char* kBossBar = "Pro2";           // the current bar
+    static constexpr const char* kBossIcon = "BossMsgIcon";   // the level's boss picture
+    static constexpr const char* kLeaderFinger = "Finger";
+    static constexpr const char* kLeaderState = "Leader";     // the hand's drag animation
+
     static constexpr glm::vec2 kKnobRest{0.0f, -570.0f};
     // How far the knob may leave the base's centre, in canvas units.
     static constexpr float kKnobRadius = 60.0f;

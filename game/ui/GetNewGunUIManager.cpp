@@ -30,7 +30,8 @@ const bool registered = engine::RegisterComponent<GetNewGunUIManager>("GetNewGun
                             .Method("NoThanks", &GetNewGunUIManager::NoThanks)
                             .Method("Hide", &GetNewGunUIManager::Hide)
                             .Method("LightAnimPlay", &GetNewGunUIManager::LightAnimPlay)
-                            .NeedsAnimator({}, {}, {GetNewGunUIManager::kShowState}, {"UnlockGun", "LightAnimPlay"});
+                            .NeedsAnimator({}, {}, {GetNewGunUIManager::kShowState}, {"UnlockGun", "LightAnimPlay"})
+                            .NeedsOnField("lightAnim", engine::Needs().States({GetNewGunUIManager::kLightState}));
 
 // The offers end with the fifth win's grenade launcher.
 constexpr int kLastOfferLevel = static_cast<int>(GunType::GrenadeDefault);
@@ -147,7 +148,7 @@ void GetNewGunUIManager::NoThanks() {
 }
 
 void GetNewGunUIManager::LightAnimPlay() {
-    if (engine::Animator* light = lightAnim.get()) light->Play("Light");
+    if (engine::Animator* light = lightAnim.get()) light->Play(kLightState);
 }
 
 }  // namespace game

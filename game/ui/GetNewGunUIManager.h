@@ -22,12 +22,13 @@ namespace game {
 class GetNewGunUIManager : public engine::Component {
 public:
     static constexpr const char* kShowState = "NewGunUIShow";  // the offer's opening animation
+    static constexpr const char* kLightState = "Light";  // lightAnim's highlight
     std::vector<std::string> btnImg;                  // the get button: [0] plain, [1] with the video sign
     engine::ComponentRef<engine::Image> gunIcon;      // the offered gun
     engine::ComponentRef<engine::Image> gunName;      // its name picture
     engine::ObjectRef noThank;                        // the decline button
     engine::ComponentRef<engine::Image> getGun;       // the get button
-    engine::ComponentRef<engine::Animator> lightAnim; // the highlight, state "Light"
+    engine::ComponentRef<engine::Animator> lightAnim; // the highlight, state kLightState
     float showtime = 2;
     bool close = false;
     bool canGetReward = false;  // the gun is the player's already: the get button only closes

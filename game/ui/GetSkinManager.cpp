@@ -25,7 +25,8 @@ const bool registered = engine::RegisterComponent<GetSkinManager>("GetSkinManage
                             .Method("GetReward", &GetSkinManager::GetReward)
                             .Method("Return", &GetSkinManager::Return)
                             .Method("LightAnimPlay", &GetSkinManager::LightAnimPlay)
-                            .NeedsAnimator({}, {}, {GetSkinManager::kShowState}, {"LightAnimPlay"});
+                            .NeedsAnimator({}, {}, {GetSkinManager::kShowState}, {"LightAnimPlay"})
+                            .NeedsOnField("lightAnim", engine::Needs().States({GetSkinManager::kLightState}));
 
 // The last level count with a skin to offer: head 19.
 constexpr int kLastOfferLevel = 2 * (SkinUIManager::kSkinCount - 1);
@@ -116,7 +117,7 @@ void GetSkinManager::Return() {
 }
 
 void GetSkinManager::LightAnimPlay() {
-    if (engine::Animator* light = lightAnim.get()) light->Play("Light");
+    if (engine::Animator* light = lightAnim.get()) light->Play(kLightState);
 }
 
 }  // namespace game

@@ -15,9 +15,10 @@ namespace game {
 class GetSkinManager : public engine::Component {
 public:
     static constexpr const char* kShowState = "ShowUI";  // the offer's opening animation
+    static constexpr const char* kLightState = "Light";  // lightAnim's highlight
     engine::ComponentRef<engine::Image> rewardImg;       // the offered skin
     engine::ComponentRef<engine::Image> rewardSkinName;  // its name picture
-    engine::ComponentRef<engine::Animator> lightAnim;    // the highlight, state "Light"
+    engine::ComponentRef<engine::Animator> lightAnim;    // the highlight, state kLightState
     int skinIndex = 0;                                   // the offered skin
 
     // The skin a win offers that raised the level count to `levelNum`: odd counts a body

@@ -36,7 +36,8 @@ const bool registered = engine::RegisterComponent<GunItem>("GunItem")
                             .Method("Using", &GunItem::Using)
                             .Method("ReDefault", &GunItem::ReDefault)
                             .Method("SetUse", &GunItem::SetUse)
-                            .Method("Tap", &GunItem::Tap);
+                            .Method("Tap", &GunItem::Tap)
+                            .NeedsOnField("gunIcon", engine::Needs().States({GunItem::kUnlockState}));
 
 // Slot icons by gun name: the picture table's order, not the GunType order. A gun missing here
 // keeps the icon the slot showed.
@@ -119,7 +120,7 @@ void GunItem::Init(const std::string& gunName) {
         if (data.HasNewGunLock() == gunName) {
             // a gun just won: its unlock plays once
             if (engine::Image* icon = gunIcon.get())
-                if (auto* animator = icon->gameObject().GetComponent<engine::Animator>()) animator->Play("GunLock");
+                if (auto* animator = icon->gameObject().GetComponent<engine::Animator>()) animator->Play(kUnlockState);
             data.SetHasNewGunLock("");
         } else {
             Show(gunLock, false);

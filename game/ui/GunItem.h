@@ -18,6 +18,7 @@ namespace game {
 
 class GunItem : public engine::Component {
 public:
+    static constexpr const char* kUnlockState = "GunLock";  // gunIcon's animation when a gun was just won
     static constexpr int kBulletBarWidth = 124;   // magazine bar when full
     static constexpr int kBulletBarHeight = 34;
     static constexpr float kPressBarPerSecond = 188.0f;  // long-press bar growth
@@ -26,7 +27,7 @@ public:
 
     Shoot gun;                                         // stats of the slot's gun
     engine::ComponentRef<engine::Image> gunBg;         // slot background
-    engine::ComponentRef<engine::Image> gunIcon;       // carries an Animator with "GunLock"
+    engine::ComponentRef<engine::Image> gunIcon;       // carries an Animator with kUnlockState
     engine::ComponentRef<engine::Text> gunBullet;      // "left/size"
     engine::ComponentRef<engine::RectTransform> gunBulletUsePro;  // magazine bar
     engine::ComponentRef<engine::RectTransform> playerCartridge;  // long-press bar; parent shown while pressed

@@ -11,7 +11,8 @@ namespace game {
 namespace {
 const bool registered = engine::RegisterComponent<LevelProItem>("LevelProItem")
                             .Field("quan", &LevelProItem::quan)
-                            .Field("miniIcon", &LevelProItem::miniIcon);
+                            .Field("miniIcon", &LevelProItem::miniIcon)
+                            .NeedsAnimator({LevelProItem::kNow}, {}, {}, {});
 
 void ShowImage(const engine::ComponentRef<engine::Image>& image, bool shown) {
     if (engine::Image* i = image.get()) i->gameObject().SetActive(shown);
@@ -33,12 +34,12 @@ void LevelProItem::Init(bool special, int IconIndex) {
 }
 
 void LevelProItem::Default() {
-    if (anim) anim->SetBool("Now", false);
+    if (anim) anim->SetBool(kNow, false);
     ShowImage(quan, false);
 }
 
 void LevelProItem::Complete() {
-    if (anim) anim->SetBool("Now", true);
+    if (anim) anim->SetBool(kNow, true);
     ShowImage(quan, true);
 }
 

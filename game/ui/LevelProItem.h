@@ -16,6 +16,8 @@ namespace game {
 
 class LevelProItem : public engine::Component {
 public:
+    static constexpr const char* kNow = "Now";  // bool of its animator: the current point pulses
+
     engine::ComponentRef<engine::Image> quan;
     engine::ComponentRef<engine::Image> miniIcon;
     engine::Animator* anim = nullptr;  // of its own object, taken before the first frame

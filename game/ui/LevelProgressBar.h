@@ -19,6 +19,9 @@ namespace game {
 
 class LevelProItem;
 
+// The state of the screens' progress-bar highlight (their levelProLight), played when shown.
+inline constexpr const char* kLevelHighlightState = "LevelProLight";
+
 // The point of mini level i: the LevelProItem of child i of `levelPoints`, nullptr when the
 // bar has fewer children or the child carries none.
 LevelProItem* LevelPointAt(const engine::GameObject& levelPoints, int i);

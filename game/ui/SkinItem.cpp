@@ -36,7 +36,8 @@ const bool registered = engine::RegisterComponent<SkinItem>("SkinItem")
                             .Field("isHead", &SkinItem::isHead)
                             .Method("SetUse", &SkinItem::SetUse)
                             .Method("GetSkin", &SkinItem::GetSkin)
-                            .Method("Default", &SkinItem::Default);
+                            .Method("Default", &SkinItem::Default)
+                            .NeedsOnField("per", engine::Needs().Child(SkinItem::kBonusText));
 
 // Where the background sits: lowered on a card that is not worn, raised on the worn one.
 constexpr glm::vec2 kBgResting(0, -8);
@@ -90,7 +91,7 @@ void SkinItem::Init(int skinIndex, int groupIndex, int skinType, bool isLock) {
         ShowIf(luckText, false);
         PlaceBackground(skinBg.get(), screen.skinBg, 1, kBgResting);
         PutPicture(skinImg.get(), Entry(isHead ? screen.headIcon : screen.bodyIcon, skinIndex));
-        if (engine::GameObject* bonus = per ? per->Find("PerText") : nullptr)
+        if (engine::GameObject* bonus = per ? per->Find(kBonusText) : nullptr)
             SetNumberText(bonus->GetComponent<engine::Text>(), Bonus(isHead, skinIndex));
         if (engine::Text* name = nameText.get())
             name->SetText(screen.GetStringSkinName(isHead ? 2 * skinIndex + 1 : 2 * skinIndex));

@@ -16,13 +16,15 @@ namespace game {
 
 class SkinItem : public engine::Component {
 public:
+    static constexpr const char* kBonusText = "PerText";  // per's child: the Text of the bonus
+
     engine::ComponentRef<engine::Image> skinBg;   // the card background
     engine::ComponentRef<engine::Image> luck;     // the lock sign
     engine::ComponentRef<engine::Text> luckText;  // the unlock condition
     engine::ComponentRef<engine::Image> use;      // the worn sign
     engine::ComponentRef<engine::Image> skinImg;  // the skin picture
     engine::ComponentRef<engine::Text> nameText;  // the skin's name
-    engine::ObjectRef per;                        // the bonus; its child "PerText" is a text
+    engine::ObjectRef per;                        // the bonus; its child kBonusText is a text
     engine::ObjectRef videoBtn;                   // the video button of an available locked skin
     bool mLock = false;                           // true when the skin is owned
     int mSkinIndex = 0;

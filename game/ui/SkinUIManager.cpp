@@ -52,7 +52,9 @@ const bool registered = engine::RegisterComponent<SkinUIManager>("SkinUIManager"
                             .Method("OpenBodyGroup", &SkinUIManager::OpenBodyGroup)
                             .Method("SetSkinName", &SkinUIManager::SetSkinName)
                             .Method("ShowMoney", &SkinUIManager::ShowMoney)
-                            .Method("ReturnBack", &SkinUIManager::ReturnBack);
+                            .Method("ReturnBack", &SkinUIManager::ReturnBack)
+                            .NeedsOnField("headBtn", engine::Needs().Child(SkinUIManager::kTabIcon))
+                            .NeedsOnField("bodyBtn", engine::Needs().Child(SkinUIManager::kTabIcon));
 
 constexpr const char* kPreviewName = "UIShowModel";
 
@@ -62,13 +64,13 @@ void ShowIf(engine::GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-// A tab: its face, its size, and its child "Icon" with the icon at a height.
+// A tab: its face, its size, and its child kTabIcon with the icon at a height.
 void DressTab(engine::GameObject* tab, const std::vector<std::string>& faces, size_t face,
               const std::vector<std::string>& icons, size_t icon, glm::vec2 size, glm::vec2 iconAt) {
     if (!tab) return;
     if (auto* image = tab->GetComponent<engine::Image>(); image && face < faces.size()) image->sprite = faces[face];
     if (auto* rect = tab->GetComponent<engine::RectTransform>()) rect->sizeDelta = size;
-    engine::GameObject* iconObject = tab->Find("Icon");
+    engine::GameObject* iconObject = tab->Find(SkinUIManager::kTabIcon);
     if (!iconObject) return;
     if (auto* image = iconObject->GetComponent<engine::Image>(); image && icon < icons.size()) image->sprite = icons[icon];
     if (auto* rect = iconObject->GetComponent<engine::RectTransform>()) rect->anchoredPosition = iconAt;

@@ -30,7 +30,7 @@ public:
     std::vector<std::string> skinTypeIcon;
     std::vector<std::string> headIcon;      // head pictures of owned cards, by head index
     std::vector<std::string> headUnIcon;    // and of locked cards
-    engine::ObjectRef headBtn;              // the head tab; its child "Icon" is an image
+    engine::ObjectRef headBtn;              // the head tab; its child kTabIcon is an image
     std::vector<std::string> bodyIcon;
     std::vector<std::string> bodyUnIcon;
     engine::ObjectRef bodyBtn;
@@ -52,6 +52,7 @@ public:
     std::vector<std::string> skinNameText;
 
     static constexpr int kSkinCount = 20;
+    static constexpr const char* kTabIcon = "Icon";  // a tab's child (headBtn, bodyBtn): its icon
     static constexpr int kHeadChildOffset = 20;  // preview children of the heads
 
     // Lay a list out: owned skins first, then locked ones, each by index; the worn card is

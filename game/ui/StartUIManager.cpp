@@ -45,7 +45,10 @@ const bool registered = engine::RegisterComponent<StartUIManager>("StartUIManage
                             .Method("OpenWeaponUI", &StartUIManager::OpenWeaponUI)
                             .Method("CreateLevel", &StartUIManager::CreateLevel)
                             .Method("ResumeLevelMsg", &StartUIManager::ResumeLevelMsg)
-                            .Method("ShowMoney", &StartUIManager::ShowMoney);
+                            .Method("ShowMoney", &StartUIManager::ShowMoney)
+                            .NeedsOnField("levelProLight", engine::Needs().States({kLevelHighlightState}))
+                            .NeedsOnField("settingAnim", engine::Needs().Triggers({StartUIManager::kSettingOpen,
+                                                                                   StartUIManager::kSettingHide}));
 
 void SetText(engine::ObjectRef& ref, const std::string& value) {
     if (engine::GameObject* o = ref.get())
@@ -105,7 +108,7 @@ void StartUIManager::ShowLevel() {
     }
     SetText(levelNumText, GameUIManager::ZoneText(levelCount));
     if (engine::GameObject* light = levelProLight.get())
-        if (auto* animator = light->GetComponent<engine::Animator>()) animator->Play("LevelProLight");
+        if (auto* animator = light->GetComponent<engine::Animator>()) animator->Play(kLevelHighlightState);
     StartSequence(CreateLevelMsg());
 }
 
@@ -155,7 +158,7 @@ void StartUIManager::SetSetting() {
     const bool wasOpen = isSetting;
     isSetting = !isSetting;
     if (engine::GameObject* panel = settingAnim.get())
-        if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger(wasOpen ? "Hide" : "Open");
+        if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger(wasOpen ? kSettingHide : kSettingOpen);
     ClickSound();
 }
 

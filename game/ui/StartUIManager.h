@@ -9,6 +9,9 @@ namespace game {
 
 class StartUIManager : public engine::Component {
 public:
+    static constexpr const char* kSettingOpen = "Open";  // triggers of the settings panel's animator
+    static constexpr const char* kSettingHide = "Hide";
+
     static StartUIManager& GetInstance();
     static StartUIManager* _instance;
 
@@ -18,7 +21,7 @@ public:
     engine::ObjectRef levelGroup;     // holds the level picture and the progress bar
     engine::ObjectRef levelPoints;    // progress bar: child i is the point of mini level i
     engine::ObjectRef levelProLight;  // highlight of the progress bar (state "LevelProLight")
-    engine::ObjectRef settingAnim;    // the settings panel (triggers "Open" and "Hide")
+    engine::ObjectRef settingAnim;    // the settings panel (triggers kSettingOpen and kSettingHide)
     engine::ObjectRef noShake;        // shown while the shake setting is off
     engine::ObjectRef noSound;        // shown while sound is off
     bool isSetting = false;           // the settings panel is open

@@ -42,7 +42,11 @@ const bool registered = engine::RegisterComponent<SuccessUIManager>("SuccessUIMa
                             .Method("ChangeBossCard", &SuccessUIManager::ChangeBossCard)
                             .Method("SetBossMan", &SuccessUIManager::SetBossMan)
                             .Method("ShowMoney", &SuccessUIManager::ShowMoney)
-                            .Method("SetSceneImg", &SuccessUIManager::SetSceneImg);
+                            .Method("SetSceneImg", &SuccessUIManager::SetSceneImg)
+                            .NeedsAnimator({std::begin(SuccessUIManager::kBossCardMoves),
+                                            std::end(SuccessUIManager::kBossCardMoves)},
+                                           {}, {SuccessUIManager::kWinState, SuccessUIManager::kGuideWinState}, {})
+                            .NeedsOnField("getReward", engine::Needs().States({SuccessUIManager::kRewardState}));
 
 // The picture at `index` of a table, wrapping round it, at native size.
 void SetPicture(engine::Image* image, const std::vector<std::string>& table, int index) {
@@ -51,10 +55,6 @@ void SetPicture(engine::Image* image, const std::vector<std::string>& table, int
     image->sprite = table[static_cast<size_t>((index % n + n) % n)];
     if (!image->sprite.empty()) image->SetNativeSize();
 }
-
-// The screen animation's bools, by the place in its zone of the last sign shown before the win:
-// Move k sends the card of the level just won from there into the next sign of the row.
-constexpr const char* kBossCardMoves[] = {"Move0", "Move1", "Move2", "Move3"};
 
 void PlaySound(SoundType type) { SoundManager::GetInstance().PlaySound(type, 1.0f); }
 
@@ -96,13 +96,13 @@ void SuccessUIManager::OnShow() {
     // The whole win is one save: killed halfway, the player keeps all of it or none of it.
     const GameData::SaveGroup win;
     if (data.NewGame() != 0) {
-        if (anim) anim->Play("SuccesUI");
+        if (anim) anim->Play(kWinState);
         ShowBossMan(data.LevelNum());
         SetPicture(bossIcon.get(), UIManager::GetInstance().BossImg, data.LevelNum() - 1);
         SetSceneImg();
         sdk.ShuShuDotEvent(ShuShuEventName::levelpro, ShuShuFieldName::win, data.LevelNum());
     } else {
-        if (anim) anim->Play("LeaderSuccess");
+        if (anim) anim->Play(kGuideWinState);
         data.SetNewGame(1);
         data.SetSceneLevelNum(1);
         sdk.ShuShuDotEvent(ShuShuEventName::levelpro, ShuShuFieldName::first_leader, std::string("1"));
@@ -198,7 +198,7 @@ void SuccessUIManager::GetReward() {
 engine::Sequence SuccessUIManager::RewardAnim() {
     if (engine::GameObject* reward = getReward.get()) {
         reward->SetActive(true);
-        if (auto* rewardAnim = reward->GetComponent<engine::Animator>()) rewardAnim->Play("GetReward");
+        if (auto* rewardAnim = reward->GetComponent<engine::Animator>()) rewardAnim->Play(kRewardState);
     }
     co_await engine::WaitSeconds{2.5};
     GameData& data = GameData::GetInstance();

@@ -17,6 +17,14 @@ namespace game {
 
 class SuccessUIManager : public engine::Component {
 public:
+    // The screen animation: its opening after a level of a zone, after the guide level, and
+    // its bools by the place in its zone of the last sign shown before the win (Move k sends
+    // the card of the level just won from there into the next sign of the row).
+    static constexpr const char* kWinState = "SuccesUI";
+    static constexpr const char* kGuideWinState = "LeaderSuccess";
+    static constexpr const char* kBossCardMoves[] = {"Move0", "Move1", "Move2", "Move3"};
+    static constexpr const char* kRewardState = "GetReward";  // of getReward
+
     engine::ComponentRef<engine::Image> bossIcon;
     engine::ComponentRef<engine::Image> nowSceneIcon;
     engine::ComponentRef<engine::Image> nextSceneIcon;
@@ -25,7 +33,7 @@ public:
     engine::ComponentRef<engine::Text> moneyNum;
     engine::ComponentRef<engine::Text> millonNum;  // money balance, counted up
     engine::ComponentRef<engine::Text> goldNum;    // diamond balance, counted up
-    engine::ObjectRef getReward;                   // the reward display, state "GetReward"
+    engine::ObjectRef getReward;                   // the reward display, state kRewardState
     static bool addMoney;                          // the count-up is running
     int beforeGoleNum = 0;
     int beforeMillonNum = 0;

@@ -59,7 +59,10 @@ const bool registered = engine::RegisterComponent<UIManager>("UIManager")
                             .Method("OpenFailView", &UIManager::OpenFailView)
                             .Method("HideFailView", &UIManager::HideFailView)
                             .Method("OpenSkipAnimationView", &UIManager::OpenSkipAnimationView)
-                            .Method("HideSkipAnimationView", &UIManager::HideSkipAnimationView);
+                            .Method("HideSkipAnimationView", &UIManager::HideSkipAnimationView)
+                            .NeedsOnField("TipUI", engine::Needs()
+                                                       .Child(UIManager::kTipText)
+                                                       .FirstLayerStates({UIManager::kTipState}));
 
 // The open step shared by every screen. Activating runs the screen's show-time work at once
 // when it was hidden; the rectangle then lies on its anchors (a screen anchored to the corners
@@ -132,8 +135,8 @@ void UIManager::OpenTipView(const std::string& msg) {
     if (!tip) return;
     tip->SetActive(true);
     // From the start, so that a second tip in a row is seen again.
-    if (auto* anim = tip->GetComponent<engine::Animator>()) anim->Play("Tip", 0, 0.0f);
-    if (engine::GameObject* label = tip->Find("Tip/Text"))
+    if (auto* anim = tip->GetComponent<engine::Animator>()) anim->Play(kTipState, 0, 0.0f);
+    if (engine::GameObject* label = tip->Find(kTipText))
         if (auto* text = label->GetComponent<engine::Text>()) text->SetText(msg);
 }
 

@@ -11,6 +11,9 @@ namespace game {
 
 class UIManager : public engine::Component {
 public:
+    static constexpr const char* kTipState = "Tip";        // played from its start on the first layer
+    static constexpr const char* kTipText = "Tip/Text";    // below TipUI: the Text of the tip
+
     static UIManager& GetInstance();
     static UIManager* instance;
 
@@ -26,7 +29,7 @@ public:
     engine::ObjectRef SkipAnimationUI;
     engine::ObjectRef WeaponUI;
     // The tip panel: an animation with the state "Tip" and a child "Tip" holding a text "Text".
-    engine::ObjectRef TipUI;
+    engine::ObjectRef TipUI;  // the tip panel: animation kTipState, its words on kTipText
 
     // Opening a screen activates it (its show-time work runs then, only when it was hidden),
     // lays its rectangle exactly on its anchors and stands it at scale 1. Hiding deactivates it.

@@ -40,7 +40,8 @@ const bool registered = engine::RegisterComponent<WeaponItem>("WeaponItem")
                             .Field("useIndex", &WeaponItem::useIndex)
                             .Method("ChangeUseGun", &WeaponItem::ChangeUseGun)
                             .Method("WeaponLevelUp", &WeaponItem::WeaponLevelUp)
-                            .Method("UnlockWeapon", &WeaponItem::UnlockWeapon);
+                            .Method("UnlockWeapon", &WeaponItem::UnlockWeapon)
+                            .NeedsOnField("useIng", engine::Needs().Child(WeaponItem::kEquipText));
 
 // The selected card stands raised and larger.
 void PlaceBackground(engine::Image* bg, float scale, glm::vec2 at) {
@@ -118,7 +119,7 @@ void WeaponItem::SetGunMsg() {
 
 void WeaponItem::ShowEquipLabel(int index) {
     engine::GameObject* label = useIng.get();
-    engine::GameObject* text = label ? label->Find("Text") : nullptr;
+    engine::GameObject* text = label ? label->Find(kEquipText) : nullptr;
     if (!text) return;
     SetPicture(text->GetComponent<engine::Image>(), Entry(WeaponUIManager::GetInstance().weaponEquipMsgImgs, index),
                false);

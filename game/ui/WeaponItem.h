@@ -18,13 +18,15 @@ namespace game {
 
 class WeaponItem : public engine::Component {
 public:
+    static constexpr const char* kEquipText = "Text";  // useIng's child: the picture of the slot
+
     engine::ComponentRef<engine::Image> gunMsgBg;        // background, from UIManager.gunMsgImg
     engine::ComponentRef<engine::Text> gunAtk;           // the gun's attack
     engine::ComponentRef<engine::Text> gunBulletNum;     // magazine size
     engine::ComponentRef<engine::Text> gunSpecialPro;    // the special figure
     engine::ComponentRef<engine::Image> gunSpecialIcon;  // its icon
     engine::ComponentRef<engine::Image> gunIcon;         // the gun picture
-    engine::ObjectRef useIng;       // "equipped" label; its child "Text" is an image of the slot
+    engine::ObjectRef useIng;       // "equipped" label; its child kEquipText is an image of the slot
     engine::ObjectRef btnLevelUp;   // the upgrade button, on the selected card
     engine::ObjectRef star;         // break-through stars, one child each
     engine::ObjectRef canLevelUp;   // the sign that the next step can be paid

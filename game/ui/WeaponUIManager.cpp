@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GunTypes.h"
 #include "game/player/MoveController.h"
+#include "game/player/SoldierNames.h"
 #include "game/sdk/QuillSdk.h"
 #include "game/ui/ScreenPictures.h"
 #include "game/ui/ScreenText.h"
@@ -53,7 +54,9 @@ const bool registered = engine::RegisterComponent<WeaponUIManager>("WeaponUIMana
                             .Method("SetWeaponIndex3", &WeaponUIManager::SetWeaponIndex3)
                             .Method("ShowMoney", &WeaponUIManager::ShowMoney)
                             .Method("HideWeaponLevelUp", &WeaponUIManager::HideWeaponLevelUp)
-                            .Method("Return", &WeaponUIManager::Return);
+                            .Method("Return", &WeaponUIManager::Return)
+                            .NeedsOnField("weaponIconAnim", engine::Needs().States({WeaponUIManager::kLightState}))
+                            .NeedsOnField("weaponIndexBtn", engine::Needs().Child(WeaponUIManager::kTabNumber));
 
 constexpr const char* kPreviewName = "UIShowModel";
 constexpr const char* kPreviewGunHolder = "Weapons";
@@ -84,7 +87,7 @@ void WeaponUIManager::OnShow() {
         if (engine::GameObject* model = skinModel.get()) skinModelWeapon = model->Find(kPreviewGunHolder);
     ShowMoney();
     InitWeaponIndex();
-    if (engine::Animator* light = weaponIconAnim.get()) light->Play("Light");
+    if (engine::Animator* light = weaponIconAnim.get()) light->Play(kLightState);
     HideWeaponLevelUp();
 
     const std::array<std::string, GameData::kGunSlotCount> slots = data.GetUseGunIndex();
@@ -168,7 +171,7 @@ void WeaponUIManager::DressTab(int k, int face, int number) {
     engine::Image* tab = weaponIndexBtn[static_cast<size_t>(k)].get();
     if (!tab) return;
     SetPicture(tab, Entry(weaponIndexImgs, face));
-    if (engine::GameObject* num = tab->gameObject().Find("Num"))
+    if (engine::GameObject* num = tab->gameObject().Find(kTabNumber))
         if (auto* image = num->GetComponent<engine::Image>()) SetPicture(image, Entry(weaponNumberImgs, number));
 }
 
@@ -212,7 +215,7 @@ void WeaponUIManager::SetSkinModelWeapon(const std::string& weaponName) {
         const std::vector<std::string>& controllers = GameManager::GetInstance().gunAnimtors;
         if (auto* anim = model->GetComponent<engine::Animator>(); anim && v < static_cast<int>(controllers.size())) {
             anim->SetController(controllers[static_cast<size_t>(v)]);
-            anim->Play("Idle");
+            anim->Play(soldier_names::kIdle);  // the soldier's controllers' resting state
         }
     }
     SetPicture(weaponNameImg.get(), Entry(UIManager::GetInstance().gunNameImg, v));

@@ -29,7 +29,7 @@ public:
     engine::ComponentRef<engine::Text> goldNum;
     engine::ComponentRef<engine::Text> diamondNum;
     engine::ComponentRef<engine::Image> weaponNameImg;    // name picture of the selected gun
-    engine::ComponentRef<engine::Animator> weaponIconAnim;  // highlight, state "Light"
+    engine::ComponentRef<engine::Animator> weaponIconAnim;  // highlight, state kLightState
     engine::ObjectRef GunLevelUp;                         // the upgrade panel (a WeaponLevelUp)
     // The preview model, the object named "UIShowModel" (looked up when the screen is made),
     // and its child "Weapons" with one child per gun kind, named by kind. Either absent, the
@@ -40,7 +40,7 @@ public:
     engine::ComponentRef<engine::ScrollRect> weaponScroll;
     std::string beforeGunName;                            // the gun of the selected card
     int weaponIndex = 0;                                  // the selected slot, 0..3
-    std::vector<engine::ComponentRef<engine::Image>> weaponIndexBtn;  // the tabs; child "Num" an image
+    std::vector<engine::ComponentRef<engine::Image>> weaponIndexBtn;  // the tabs; child kTabNumber an image
     std::vector<std::string> weaponIndexImgs;     // tab faces: [0] not selected, [1] selected
     std::vector<std::string> weaponNumberImgs;    // [k] slot k, [k + 4] slot k selected, [8] locked
     std::vector<std::string> weaponEquipMsgImgs;  // "equipped in slot k", by slot
@@ -49,6 +49,8 @@ public:
     std::vector<std::string> weaponSpecialProImgs;
 
     static constexpr int kSlotCount = 4;
+    static constexpr const char* kLightState = "Light";  // weaponIconAnim's highlight
+    static constexpr const char* kTabNumber = "Num";     // a tab's child: the picture of its number
 
     void ShowMoney();
     void InitWeaponIndex();
