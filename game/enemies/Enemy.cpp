@@ -52,6 +52,11 @@ const bool registered = engine::RegisterComponent<Enemy>("Enemy")
                             .Method("Kill", &Enemy::Kill)
                             // The body on "Model"; the recoil animator on the enemy itself.
                             .NeedsChild(names::kModel)
+                            .NeedsOnChild(names::kModel,
+                                          engine::Needs()
+                                              .Bools({names::kSurprisedBool})
+                                              .Triggers({names::kShootTrigger, names::kReloadTrigger,
+                                                         names::kDeath1Trigger, names::kDeath2Trigger}))
                             .NeedsAnimator({}, {names::kRecoilTrigger}, {}, {});
 }  // namespace
 

@@ -17,7 +17,9 @@ namespace {
 const bool registered = engine::RegisterComponent<EnemyDemo>("EnemyDemo")
                             .Field("exclama_prefab", &EnemyDemo::exclama_prefab)
                             .Field("death_fx_prefab", &EnemyDemo::death_fx_prefab)
-                            .NeedsChild(enemy_names::kModel);
+                            .NeedsChild(enemy_names::kModel)
+                            .NeedsOnChild(enemy_names::kModel,
+                                          engine::Needs().Bools({enemy_names::kMoveBool, enemy_names::kRunBool}));
 }
 
 void EnemyDemo::OnFirstFrame() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/core/DataTables.h"
+#include "game/level/LevelNames.h"
 #include "game/level/map/LevelMapGeometry.h"
 #include "game/level/map/LevelMapTemplate.h"
 #include "game/level/map/LevelMapText.h"
@@ -124,7 +125,7 @@ std::vector<std::string> CheckLevelMap(const LevelMap& map, int levelNum, bool l
             return std::any_of(map.hints.begin(), map.hints.end(),
                                [&](const MapHint& h) { return h.name == name && h.shown == shown && !h.text.empty(); });
         };
-        if (!has("01", true) || !has("02", false))
+        if (!has(level_names::kMoveHint, true) || !has(level_names::kShootHint, false))
             faults.push_back(Fault(map, 1, "the guide level's first mini level needs the hints 01 (shown) and 02 (hidden)"));
     }
 

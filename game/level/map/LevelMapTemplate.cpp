@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TemplateLoader.h"
+#include "game/level/LevelNames.h"
 #include "game/level/map/LevelMapGeometry.h"
 
 namespace game {
@@ -85,11 +86,11 @@ json ExpandLevelMap(const LevelMap& map) {
 
     json enemies = json::array();
     for (const MapEnemy& enemy : map.enemies) enemies.push_back(EnemyObject(map, enemy));
-    children.push_back({{"name", "EnemyParent"}, {"children", std::move(enemies)}});
+    children.push_back({{"name", level_names::kEnemyParent}, {"children", std::move(enemies)}});
 
-    children.push_back({{"name", "Env_Start"}, {"template", "Lifts/StartLift"}, {"position", Vec(glm::vec3(0.0f))}});
+    children.push_back({{"name", level_names::kStartLift}, {"template", "Lifts/StartLift"}, {"position", Vec(glm::vec3(0.0f))}});
     if (map.endLift)
-        children.push_back({{"name", "Env_End"}, {"template", "Lifts/EndLift"}, {"position", Vec(map.EndLiftCentre())}});
+        children.push_back({{"name", level_names::kEndLift}, {"template", "Lifts/EndLift"}, {"position", Vec(map.EndLiftCentre())}});
 
     // The guide's words hang over the way out of the start lift, turned to the camera's own
     // pitch so that they face the player squarely above the walls.

@@ -1,5 +1,5 @@
 // The content check holds the enemy templates to what the enemy code finds by name: an enemy
-// template whose body child, recoil trigger or strike event went missing is reported with the
+// template whose body child, body animator's parameters, recoil trigger or strike event went missing is reported with the
 // template's file, the object, the component and the missing name.
 #include <filesystem>
 #include <fstream>
@@ -68,6 +68,15 @@ TEST(EnemyNeedsCheck, AnEnemyTemplateMissingANameItsCodeFindsIsReportedWithTheFi
          {{"\"controller\": \"Enemies/Melee\"", "\"controller\": \"Character/Pistol\""}},
          {"object \"" + model + "\": controller \"Character/Pistol\" calls no \"" +
           std::string(names::kStrikeHitEvent) + "\""}},
+        {"a body controller that neither holds still to shoot nor dies",
+         "Pistol",
+         {{"\"controller\": \"Character/Pistol\"", "\"controller\": \"Enemies/Face\""}},
+         {"object \"Pistol\": Enemy child \"" + model + "\": controller \"Enemies/Face\" has no bool \"" +
+              names::kSurprisedBool + "\"",
+          "object \"Pistol\": Enemy child \"" + model + "\": controller \"Enemies/Face\" has no trigger \"" +
+              names::kDeath2Trigger + "\"",
+          "object \"Pistol\": EnemyDemo child \"" + model + "\": controller \"Enemies/Face\" has no bool \"" +
+              names::kRunBool + "\""}},
     };
     const fs::path folder = fs::temp_directory_path() / ("stillfire-enemy-needs-" + std::to_string(getpid()));
     for (const Case& c : cases) {
