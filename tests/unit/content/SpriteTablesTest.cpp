@@ -18,7 +18,7 @@
 
 #include "game/core/GunTypes.h"
 #include "game/ui/UIManager.h"
-#include "tests/unit/level/MainSceneFixture.h"
+#include "tests/unit/content/MainTemplateFixture.h"
 
 namespace {
 
@@ -43,10 +43,12 @@ std::string Words(const std::string& svg) {
 
 std::string EndOf(const std::string& name) { return name.substr(name.find_last_of('/') + 1); }
 
-using SpriteTablesTest = testing_support::MainSceneFixture;
+using SpriteTablesTest = testing_support::MainTemplateFixture;
 
 TEST_F(SpriteTablesTest, EveryTableCoversItsIndicesWithSpritesThatHaveSources) {
-    const game::UIManager& ui = game::UIManager::GetInstance();
+    const game::UIManager* found = Component<game::UIManager>();
+    ASSERT_NE(found, nullptr);
+    const game::UIManager& ui = *found;
     struct Table {
         const char* name;
         const std::vector<std::string>& entries;
@@ -74,7 +76,9 @@ TEST_F(SpriteTablesTest, EveryTableCoversItsIndicesWithSpritesThatHaveSources) {
 }
 
 TEST_F(SpriteTablesTest, GunTablesFollowTheirOwnOrders) {
-    const game::UIManager& ui = game::UIManager::GetInstance();
+    const game::UIManager* found = Component<game::UIManager>();
+    ASSERT_NE(found, nullptr);
+    const game::UIManager& ui = *found;
     // The slot icons keep an order of their own, not the GunType order.
     const char* slotOrder[] = {"AssaultRifleDefault", "SniperRifleDefault", "HuntingRifleDefault",
                                "GrenadeDefault",      "PistolDefault",      "SMGDefault"};
@@ -95,7 +99,9 @@ TEST_F(SpriteTablesTest, GunTablesFollowTheirOwnOrders) {
 }
 
 TEST_F(SpriteTablesTest, SkinNamePicturesNameBodiesAtEvenAndHeadsAtOddEntries) {
-    const game::UIManager& ui = game::UIManager::GetInstance();
+    const game::UIManager* found = Component<game::UIManager>();
+    ASSERT_NE(found, nullptr);
+    const game::UIManager& ui = *found;
     ASSERT_EQ(ui.SkinName.size(), 40u);
     std::vector<std::string> names;  // the character name of skin k
     for (int k = 0; k < 20; ++k) {
