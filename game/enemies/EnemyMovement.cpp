@@ -129,8 +129,6 @@ void Enemy::OnStep() {
         if (shootstate == EnemyShootType::Boss)
             if (engine::GameObject* face = FaceObject()) face->transform().LookAt(eye);
     }
-    const bool fronted = CheckFronted(transform().forward());
-    const bool grounded = CheckGrounded(glm::vec3(0, -1, 0));
     const glm::vec3 delta = move_target - transform().position();
     const float dist = glm::length(delta);
     move_vect = dist > 1e-6f ? delta / dist * current_speed * std::min(dist, 1.0f) : glm::vec3(0);
@@ -142,8 +140,9 @@ void Enemy::OnStep() {
         if (rigid) rigid->SetVelocity(glm::vec3(0));
         return;
     }
-    if (fronted) move_vect = glm::vec3(0);
-    if (!grounded) move_vect += glm::vec3(0, -1, 0) * fall_speed;
+    // The probes only matter when the body moves itself: cast them past the agent's hand-over.
+    if (CheckFronted(transform().forward())) move_vect = glm::vec3(0);
+    if (!CheckGrounded(glm::vec3(0, -1, 0))) move_vect += glm::vec3(0, -1, 0) * fall_speed;
     SetNavAgentEnabled(false);
     const glm::vec3 diff = move_vect - current_move;
     const float maxStep = move_speed * 10.0f * world().time().fixedDeltaTime;
