@@ -5,30 +5,17 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveListQueries.h"
 #include "game/enemies/Enemy.h"
 
 namespace game {
 
 engine::LiveList<Enemy> Enemy::enemy_list;
 
-Enemy* Enemy::GetNearest(const glm::vec3& pos, float range) {
-    Enemy* best = nullptr;
-    float bestDist = range;
-    for (Enemy* e : enemy_list) {
-        const float d = glm::distance(e->transform().position(), pos);
-        if (d < bestDist) {
-            bestDist = d;
-            best = e;
-        }
-    }
-    return best;
-}
+Enemy* Enemy::GetNearest(const glm::vec3& pos, float range) { return engine::NearestWithin(enemy_list, pos, range); }
 
 std::vector<Enemy*> Enemy::GetAllInRange(const glm::vec3& pos, float range) {
-    std::vector<Enemy*> out;
-    for (Enemy* e : enemy_list)
-        if (glm::distance(e->transform().position(), pos) < range) out.push_back(e);
-    return out;
+    return engine::AllWithin(enemy_list, pos, range);
 }
 
 }  // namespace game

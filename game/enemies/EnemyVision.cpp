@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveListQueries.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameData.h"
@@ -183,23 +184,11 @@ VisionTarget* EnemyVision::CanSeeAnyVisionTarget() const {
 }
 
 EnemyVision* EnemyVision::GetNearest(const glm::vec3& pos, float range) {
-    EnemyVision* best = nullptr;
-    float bestDist = range;
-    for (EnemyVision* v : enemy_list) {
-        const float d = glm::distance(v->transform().position(), pos);
-        if (d < bestDist) {
-            bestDist = d;
-            best = v;
-        }
-    }
-    return best;
+    return engine::NearestWithin(enemy_list, pos, range);
 }
 
 std::vector<EnemyVision*> EnemyVision::GetAllInRange(const glm::vec3& pos, float range) {
-    std::vector<EnemyVision*> out;
-    for (EnemyVision* v : enemy_list)
-        if (glm::distance(v->transform().position(), pos) < range) out.push_back(v);
-    return out;
+    return engine::AllWithin(enemy_list, pos, range);
 }
 
 // --- per frame ---
