@@ -36,6 +36,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_option("--at-frame", o.atFrame, "The frame --screenshot writes (default 1)")
         ->check(CLI::PositiveNumber)
         ->needs(shot);
+    cli.add_flag("--exit-when-ready", o.exitWhenReady,
+                 "Stop at the end of the first frame that drew the start screen and print its wall-clock time "
+                 "to stderr (for timing the start-up)");
     cli.add_option_function<std::string>(
            "--font", [&o](const std::string& value) { SplitFont(value, o); },
            "Font of every text, PATH[:FACE] (default: the system's CJK font)")

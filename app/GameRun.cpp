@@ -9,6 +9,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/RunReport.h"
+#include "app/StartupReady.h"
 #include "app/host/AnalyticsLog.h"
 #include "app/host/SimHost.h"
 #include "engine/audio/AudioDevice.h"
@@ -153,6 +154,7 @@ int RunGame(const RunOptions& options) {
                 }
             }
             if (window) window->SwapBuffers();
+            if (options.exitWhenReady && StartScreenReady(window != nullptr, stats.frames)) break;
         }
         if (world.quitRequested()) {
             exitCode = world.exitCode();

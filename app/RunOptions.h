@@ -18,6 +18,7 @@ struct RunOptions {
     bool autoplay = false;       // the built-in player drives the pointer
     std::string screenshotPath;  // non-empty: render offscreen, write frame `atFrame` there and stop
     long atFrame = 1;
+    bool exitWhenReady = false;  // stop once the start screen is drawn and takes input (start-up timing)
     std::string fontPath;        // empty: the system's CJK font
     int fontFace = 0;            // the face inside a font collection
     // The host platform on the desktop: "none" (no adverts, every reward at once) or "sim"

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ void AudioDevice::RunMixTap(void* self, uint8_t* stream, int bytes) {
 }
 
 AudioDevice::~AudioDevice() {
+    decoder_.reset();  // the worker decodes into the open mixer's format
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     clipsByResource_.clear();
@@ -82,17 +84,36 @@ std::string AudioDevice::driverName() const {
 Expected<AudioClip*> AudioDevice::LoadClip(const std::filesystem::path& file) {
     std::string key = file.lexically_normal().string();
     if (auto it = clipsByFile_.find(key); it != clipsByFile_.end()) return it->second.get();
-    // The file is opened and closed here, not by the mixer: on a file it cannot decode the
-    // mixer returns without closing what it was given to free.
-    SDL_RWops* stream = SDL_RWFromFile(key.c_str(), "rb");
-    if (!stream) return Error{"audio: cannot open \"" + key + "\": " + SDL_GetError()};
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
-    SDL_RWclose(stream);
-    if (!chunk) return Error{"audio: cannot load \"" + key + "\": " + Mix_GetError()};
-    auto clip = std::unique_ptr<AudioClip>(new AudioClip(key, chunk));
+    Expected<Mix_Chunk*> chunk = Error{""};
+    if (decoder_ && decoder_->Holds(key)) {
+        chunk = decoder_->Take(key);
+        if (decoder_->allTaken()) decoder_.reset();
+    } else {
+        chunk = ClipDecoder::DecodeFile(key);
+    }
+    if (!chunk) return Error{chunk.error()};
+    auto clip = std::unique_ptr<AudioClip>(new AudioClip(key, *chunk));
     AudioClip* raw = clip.get();
     clipsByFile_.emplace(std::move(key), std::move(clip));
     return raw;
+}
+
+void AudioDevice::DecodeAhead(const std::vector<std::filesystem::path>& files) {
+    // Whatever the last batch still holds goes to the cache first (a file that failed is
+    // decoded again, and fails again, when it is next asked for).
+    if (decoder_)
+        for (const std::string& held : decoder_->heldFiles()) (void)LoadClip(held);
+    std::vector<std::string> keys;
+    for (const std::filesystem::path& file : files) {
+        std::string key = file.lexically_normal().string();
+        if (!clipsByFile_.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(std::move(key));
+    }
+    if (!keys.empty()) decoder_ = std::make_unique<ClipDecoder>(std::move(keys));
+}
+
+size_t AudioDevice::clipsDecodingAhead() const {
+    return decoder_ ? decoder_->unfinished() : 0;
 }
 
 Expected<AudioClip*> AudioDevice::LoadResourceClip(Resources& resources,

@@ -9,6 +9,9 @@
 // cut a shot that happened to reuse its channel. One-shot voices carry overlapping effects;
 // there are enough of them for a burst of mini-gun fire, and when all are busy the oldest
 // one gives way.
+//
+// Clips can be decoded ahead on a worker thread (DecodeAhead) while the game loads; a clip
+// asked for before its decode has finished waits for it, so what is played is always whole.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +26,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipDecoder;
 class Resources;
 
 class AudioDevice {
@@ -43,8 +47,15 @@ public:
     // The name of the SDL driver in use ("pulseaudio", "dummy", "disk", ...).
     std::string driverName() const;
 
-    // A clip by file path, decoded on first use and kept until the device closes.
+    // A clip by file path, decoded on first use and kept until the device closes. A file that is
+    // being decoded ahead is waited for, not decoded twice.
     Expected<AudioClip*> LoadClip(const std::filesystem::path& file);
+    // Starts decoding `files` on a worker thread, in order, and returns at once; each is then
+    // handed to the clip cache when first loaded (waiting for it if need be). Files already
+    // decoded are left out. A batch still under way is finished first.
+    void DecodeAhead(const std::vector<std::filesystem::path>& files);
+    // How many files of the batch under way are not decoded yet (0 with none).
+    size_t clipsDecodingAhead() const;
     // A clip by resource path (content root first, then the generated assets), cached under
     // that path: after the first call a lookup costs one hash of the path and no allocation.
     // A path that fails (no such file, or a file that does not decode) is reported on stderr
@@ -91,6 +102,7 @@ private:
     std::filesystem::path resourceGeneratedRoot_;
     std::vector<bool> streamVoiceLent_ = std::vector<bool>(kStreamVoices, false);
     MixTap mixTap_;
+    std::unique_ptr<ClipDecoder> decoder_;  // the batch being decoded ahead, if any
 };
 
 }  // namespace engine

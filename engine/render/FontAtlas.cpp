@@ -19,11 +19,17 @@ FontAtlas::~FontAtlas() = default;
 
 Expected<std::unique_ptr<FontAtlas>> FontAtlas::Load(const FontChoice& choice) {
     const std::string path = choice.path.string();
-    std::ifstream in(choice.path, std::ios::binary);
+    std::ifstream in(choice.path, std::ios::binary | std::ios::ate);
     if (!in) return Error{"font " + path + ": cannot be read"};
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     std::vector<unsigned char>& bytes = atlas->font_->bytes;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file: a CJK font is several megabytes, too many to take a
+    // character at a time on the way to the first frame.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return Error{"font " + path + ": cannot be read"};
+    bytes.resize(size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Error{"font " + path + ": cannot be read"};
     if (bytes.empty()) return Error{"font " + path + ": the file is empty"};
     const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), choice.face);
     if (offset < 0) return Error{"font " + path + ": has no face " + std::to_string(choice.face)};

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/ComponentRegistry.h"
@@ -62,23 +64,6 @@ void LoadingUIManager::SetFill(float amount) {
 
 void LoadingUIManager::AddWarmUps(engine::SceneLoad& load) {
     engine::World& w = world();
-    // Sounds decode once into the device's cache; the music tracks weigh the most.
-    if (engine::AudioDevice* audio = w.audio()) {
-        for (const std::string& file : SoundFiles(w.resources())) {
-            float megabytes = 0.2f;
-            if (auto path = w.resources().ResolveFile(file)) {
-                std::error_code ec;
-                const auto bytes = std::filesystem::file_size(*path, ec);
-                if (!ec) megabytes = std::max(megabytes, static_cast<float>(bytes) / 1.0e6f);
-            }
-            // A sound that does not decode is no reason to stop: the device says so once and
-            // it plays as silence. Only the scene and the map can fail the load.
-            load.AddPiece(megabytes, [audio, &w, file]() -> engine::Status {
-                audio->LoadResourceClip(w.resources(), file);
-                return engine::Ok();
-            });
-        }
-    }
     // The map of the mini level the main scene builds first (a start always begins at the
     // level's first mini level).
     load.AddPiece(1.0f, [&w]() -> engine::Status {
@@ -87,6 +72,33 @@ void LoadingUIManager::AddWarmUps(engine::SceneLoad& load) {
         if (!map) return engine::Error{map.error()};
         return engine::Ok();
     });
+    // The sounds decode on the device's worker from now on, while the scene and the map are
+    // parsed here; a piece per sound then takes it into the device's cache, waiting for it if
+    // it is not ready, so every sound is whole before the main scene activates. The music
+    // tracks weigh the most.
+    engine::AudioDevice* audio = w.audio();
+    if (!audio) return;
+    std::vector<std::filesystem::path> ahead;
+    std::vector<std::pair<std::string, float>> sounds;
+    for (const std::string& file : SoundFiles(w.resources())) {
+        float megabytes = 0.2f;
+        if (auto path = w.resources().ResolveFile(file)) {
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(*path, ec);
+            if (!ec) megabytes = std::max(megabytes, static_cast<float>(bytes) / 1.0e6f);
+            ahead.push_back(*path);
+        }
+        sounds.emplace_back(file, megabytes);
+    }
+    audio->DecodeAhead(ahead);
+    for (const auto& [file, megabytes] : sounds) {
+        // A sound that does not decode is no reason to stop: the device says so once and it
+        // plays as silence. Only the scene and the map can fail the load.
+        load.AddPiece(megabytes, [audio, &w, file = file]() -> engine::Status {
+            audio->LoadResourceClip(w.resources(), file);
+            return engine::Ok();
+        });
+    }
 }
 
 namespace {

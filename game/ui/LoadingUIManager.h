@@ -27,8 +27,9 @@ protected:
 private:
     engine::Sequence LoadingScene();
     void SetFill(float amount);
-    // What the main scene needs before it can run smoothly, as pieces of the load: the sounds
-    // and the first mini level's map. Pictures are packed by the renderer on first draw.
+    // What the main scene needs before it can run smoothly, as pieces of the load: the first
+    // mini level's map and the sounds (decoded on the audio device's worker meanwhile).
+    // Pictures are packed by the renderer on first draw.
     void AddWarmUps(engine::SceneLoad& load);
 
     std::unique_ptr<engine::SceneLoad> load_;
