@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/FrameMeter.h"
 #include "app/RunReport.h"
 #include "app/host/AnalyticsLog.h"
 #include "app/host/SimHost.h"
@@ -126,10 +127,12 @@ int RunGame(const RunOptions& options) {
         auto last = std::chrono::steady_clock::now();
         std::vector<uint8_t> pixels;
         QuietStretchWatch quiet;
+        FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(world.input())) break;
             if (renderer) renderer->SetViewport(window->drawableSize());
             if (window) FitInterfaceTo(world, window->drawableSize());
+            meter.BeginFrame(stats.frames + 1);
             if (autoplayer) autoplayer->BeforeFrame();
             float seconds = kFixedFrameSeconds;
             if (realTime) {
@@ -139,6 +142,7 @@ int RunGame(const RunOptions& options) {
             }
             world.Frame(seconds);
             ++stats.frames;
+            meter.EndFrame(world, stats.frames);
             quiet.AfterFrame(world, stats.frames);
             if (screenshot && stats.frames == frames) {
                 renderer->ReadPixels(pixels);
@@ -161,6 +165,7 @@ int RunGame(const RunOptions& options) {
         stats.exitCode = exitCode;
         stats.longestQuietStretch = quiet.longest();
         if (autoplayer) stats.purchases = autoplayer->purchases();
+        stats.performance = meter.Report();
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
             exitCode = 1;
         (*store)->Checkpoint();
