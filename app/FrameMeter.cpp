@@ -1,6 +1,7 @@
 #include "app/FrameMeter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/World.h"
@@ -35,9 +36,11 @@ FrameMeter::FrameMeter(bool countAllocations) : countAllocations_(countAllocatio
 
 void FrameMeter::BeginFrame(long frame) {
     if (countAllocations_) {
-        if (traceBudget_ > 0)
+        if (traceBudget_ > 0) {
             engine::AllocationCounter::SetTracing(frame > kWarmUpFrames && frame >= traceFromFrame_ &&
                                                   lastKind_ != FrameKind::Transition);
+            traceLeftAtBegin_ = engine::AllocationCounter::TraceBudgetLeft();
+        }
         allocationsBefore_ = engine::AllocationCounter::Mark();
     }
     began_ = std::chrono::steady_clock::now();
@@ -82,6 +85,10 @@ void FrameMeter::EndFrame(engine::World& world, long frame) {
             mostAllocations_.Offer(entry);
         }
     }
+    // Whether a frame is a transition is known only at its end: the traced stacks above this
+    // line belong to this frame, so a reader can set a transition's aside.
+    if (traceBudget_ > 0 && engine::AllocationCounter::TraceBudgetLeft() != traceLeftAtBegin_)
+        std::fprintf(stderr, "end of frame %ld (%s)\n", frame, FrameKindName(kind));
     lastKind_ = kind;
 }
 

@@ -68,6 +68,7 @@ private:
 
     bool countAllocations_;
     int traceBudget_ = 0;
+    int traceLeftAtBegin_ = 0;
     long traceFromFrame_ = 0;
     std::chrono::steady_clock::time_point began_;
     engine::AllocationMark allocationsBefore_;

@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -66,6 +67,7 @@ int AllocationCounter::TraceBudgetFromEnvironment() {
 }
 
 void AllocationCounter::SetTracing(bool on) { gTracing.store(on, std::memory_order_relaxed); }
+int AllocationCounter::TraceBudgetLeft() { return std::max(0, gTraceLeft.load(std::memory_order_relaxed)); }
 
 }  // namespace engine
 

@@ -35,6 +35,8 @@ public:
     static int TraceBudgetFromEnvironment();
     // Tracing can be paused around what is expected to allocate (a level being built).
     static void SetTracing(bool on);
+    // How many of the budget's call stacks are still to be printed.
+    static int TraceBudgetLeft();
 };
 
 }  // namespace engine
