@@ -30,10 +30,11 @@ const char* FrameKindName(FrameKind kind);
 class FrameMeter {
 public:
     // Allocations are measured only after this many frames (the loading screen, the main
-    // scene's start and the first fight's pools growing) ...
+    // scene's start and the first fight's pools growing), and never in a transition frame or
+    // the frame after it: building a mini level makes its objects, and their first frame makes
+    // what they keep. Those frames have their times in the report all the same.
     static constexpr long kWarmUpFrames = 600;
-    // ... and never in a transition frame or the frame after it: building a mini level makes
-    // its objects, and their first frame makes what they keep. Those frames have their times.
+    // How many of the slowest frames, and of the frames that allocated most, the report lists.
     static constexpr size_t kListed = 10;
 
     explicit FrameMeter(bool countAllocations);
