@@ -28,6 +28,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_flag("--reset-save", o.resetSave, "Start from empty progress (the save file is cleared)");
     cli.add_option("--content", o.contentDir, "Content root (default: the game's own content)");
     cli.add_option("--report", o.reportPath, "Write a JSON summary of the run to FILE at exit");
+    cli.add_flag("--count-allocations", o.countAllocations,
+                 "Count heap allocations; the report's performance lists the frames of steady play that allocated");
     cli.add_flag("--autoplay", o.autoplay, "The built-in player plays: it drags the joystick and lifts the finger");
     cli.add_flag("--validate-content", o.validateContent,
                  "Check every table, template, animation and level map of the content root; exit 1 on any fault");

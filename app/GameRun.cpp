@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/FrameMeter.h"
 #include "app/RunReport.h"
 #include "app/StartupReady.h"
 #include "app/host/AnalyticsLog.h"
@@ -127,10 +128,12 @@ int RunGame(const RunOptions& options) {
         auto last = std::chrono::steady_clock::now();
         std::vector<uint8_t> pixels;
         QuietStretchWatch quiet;
+        FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(world.input())) break;
             if (renderer) renderer->SetViewport(window->drawableSize());
             if (window) FitInterfaceTo(world, window->drawableSize());
+            meter.BeginFrame(stats.frames + 1);
             if (autoplayer) autoplayer->BeforeFrame();
             float seconds = kFixedFrameSeconds;
             if (realTime) {
@@ -140,6 +143,7 @@ int RunGame(const RunOptions& options) {
             }
             world.Frame(seconds);
             ++stats.frames;
+            meter.EndFrame(world, stats.frames);
             quiet.AfterFrame(world, stats.frames);
             if (screenshot && stats.frames == frames) {
                 renderer->ReadPixels(pixels);
@@ -163,6 +167,7 @@ int RunGame(const RunOptions& options) {
         stats.exitCode = exitCode;
         stats.longestQuietStretch = quiet.longest();
         if (autoplayer) stats.purchases = autoplayer->purchases();
+        stats.performance = meter.Report();
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
             exitCode = 1;
         (*store)->Checkpoint();

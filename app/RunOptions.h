@@ -14,6 +14,7 @@ struct RunOptions {
     bool resetSave = false;
     std::string contentDir;      // empty: the game's own content
     std::string reportPath;      // empty: no report
+    bool countAllocations = false;  // the report's "performance" says which frames allocated
     bool validateContent = false;  // check the content root instead of playing
     bool autoplay = false;       // the built-in player drives the pointer
     std::string screenshotPath;  // non-empty: render offscreen, write frame `atFrame` there and stop

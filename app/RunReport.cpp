@@ -139,6 +139,7 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
     r["purchases"] = purchases;
     r["spent"] = {{"coins", coins}, {"diamonds", diamonds}};
     r["soldier"] = SoldierReport();
+    r["performance"] = stats.performance;
     return r;
 }
 

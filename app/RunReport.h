@@ -49,6 +49,7 @@ struct RunStats {
     int exitCode = 0;
     QuietStretch longestQuietStretch;
     std::vector<GunPurchase> purchases;  // by the built-in player, in order
+    nlohmann::ordered_json performance;  // FrameMeter::Report()
 };
 
 // The live soldier at this moment: its maximum and current hit points, the worn body (saved

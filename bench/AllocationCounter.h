@@ -1,10 +1,12 @@
 #pragma once
-// Counts heap allocations made through operator new anywhere in the benchmark program, so a
-// benchmark can show that a per-frame path allocates nothing. Allocations made with malloc
-// directly (C libraries) are not seen.
+// The benchmarks' allocation counters, read from the program-wide counter
+// (engine/diagnostics/AllocationCounter.h), which the benchmark program turns on at start.
+// Allocations made with malloc directly (C libraries) are not seen.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+
+#include "engine/diagnostics/AllocationCounter.h"
 
 namespace bench {
 
@@ -17,10 +19,7 @@ void TraceNextAllocations();
 // Both counts at once: operator new's and the physics library's fresh heap blocks (which go
 // through its own hook). Report them per iteration as "allocs_per_iter" and
 // "library_allocs_per_iter".
-struct AllocationMark {
-    uint64_t heap = 0;
-    uint64_t library = 0;
-};
+using AllocationMark = engine::AllocationMark;
 AllocationMark MarkAllocations();
 void ReportAllocationsPerIteration(benchmark::State& state, const AllocationMark& before);
 

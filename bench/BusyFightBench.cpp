@@ -7,14 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "BusyFightScene.h"
+#include "tests/support/BusyFightScene.h"
 #include "engine/core/NameLookups.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
 
-using bench::BusyFight;
-constexpr float kFrame = bench::kBusyFightFrame;
+using support::BusyFight;
+constexpr float kFrame = support::kBusyFightFrame;
 
 void BM_BusyFightFrame(benchmark::State& state) {
     BusyFight fight;

@@ -1,5 +1,5 @@
 // Drawing the busiest fight on Mesa with no display: the thirty-enemy fight of
-// BusyFightScene.h, in the game's default 540 x 960 window, every pass the renderer has.
+// tests/support/BusyFightScene.h, in the game's default 540 x 960 window, every pass the renderer has.
 // gl::Finish ends each timed frame, so the GPU's (llvmpipe's) work is counted too.
 //   stillfire_bench --benchmark_filter=Render
 // Counters: draw calls per frame (target: under about 150, all passes), heap allocations per
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "BusyFightScene.h"
+#include "tests/support/BusyFightScene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlFunctions.h"
 #include "engine/render/Renderer.h"
@@ -23,7 +23,7 @@ namespace {
 // The window (its GL context), the fight, and the renderer drawing it.
 struct RenderedFight {
     std::unique_ptr<engine::Window> window;
-    std::unique_ptr<bench::BusyFight> fight;
+    std::unique_ptr<support::BusyFight> fight;
     std::unique_ptr<engine::Renderer> renderer;
     std::string error;
 
@@ -35,7 +35,7 @@ struct RenderedFight {
             return;
         }
         window = std::move(*opened);
-        fight = std::make_unique<bench::BusyFight>();
+        fight = std::make_unique<support::BusyFight>();
         if (!fight->error.empty()) {
             error = fight->error;
             return;
@@ -48,7 +48,7 @@ struct RenderedFight {
         renderer = std::move(*made);
         renderer->SetViewport(window->drawableSize());
         // Warm the renderer's buffers up to the fight's size.
-        for (int i = 0; i < 10; ++i) fight->scene.world->Frame(bench::kBusyFightFrame);
+        for (int i = 0; i < 10; ++i) fight->scene.world->Frame(support::kBusyFightFrame);
         engine::gl::Finish();
     }
     ~RenderedFight() {
@@ -126,7 +126,7 @@ void BM_RenderBusyFightWithGame(benchmark::State& state) {
     const bench::AllocationMark before = bench::MarkAllocations();
     bench::TraceNextAllocations();
     for (auto _ : state) {
-        world.Frame(bench::kBusyFightFrame);
+        world.Frame(support::kBusyFightFrame);
         engine::gl::Finish();
     }
     Report(state, r, before);

@@ -229,7 +229,7 @@ TEST_F(Program, HelpListsTheFlags) {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report",
-                             "--validate-content", "--autoplay"})
+                             "--validate-content", "--autoplay", "--count-allocations"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // The busiest fight the budgets speak of, ready to play: a real mini level (walls, cover, two
-// ramps, the navmesh) from bench/fixtures/BusyLevel.map with thirty enemies chasing the soldier
+// ramps, the navmesh) from tests/support/BusyLevel.map with thirty enemies chasing the soldier
 // and firing, warmed up until every enemy has seen, chased and fired and the pools have grown.
-// Shared by the benchmarks that play it.
+// Shared by the benchmarks that time it and the tests that count what its frames allocate,
+// look up and draw. The including target defines STILLFIRE_TEST_SUPPORT (this folder).
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "MainSceneBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
+#include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/LevelNavigation.h"
@@ -18,14 +19,15 @@
 #include "game/level/map/LevelMap.h"
 #include "game/level/map/LevelMapTemplate.h"
 #include "game/player/MoveController.h"
+#include "tests/support/PlayingMainScene.h"
 
-namespace bench {
+namespace support {
 
-inline constexpr float kBusyFightFrame = 0.02f;            // one physics step a frame
+inline constexpr float kBusyFightFrame = 0.02f;      // one physics step a frame
 inline constexpr int kBusyFightWarmUpFrames = 1500;  // 30 s: every enemy has seen, chased and fired, the pools have grown
 
 struct BusyFight {
-    MainScene scene;
+    PlayingMainScene scene;
     std::unique_ptr<engine::GameObject> level;
     std::string error;
 
@@ -34,10 +36,10 @@ struct BusyFight {
             error = scene.world->quitMessage();
             return;
         }
-        std::ifstream file(STILLFIRE_BENCH_FIXTURES "/BusyLevel.map");
+        std::ifstream file(STILLFIRE_TEST_SUPPORT "/BusyLevel.map");
         std::stringstream text;
         text << file.rdbuf();
-        auto map = game::ParseLevelMap(text.str(), "bench/fixtures/BusyLevel.map");
+        auto map = game::ParseLevelMap(text.str(), "tests/support/BusyLevel.map");
         if (!map) {
             error = map.error();
             return;
@@ -86,4 +88,4 @@ struct BusyFight {
     }
 };
 
-}  // namespace bench
+}  // namespace support
