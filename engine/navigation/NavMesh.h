@@ -1,8 +1,9 @@
 #pragma once
 // The walkable surface of one mini level and the path queries on it. Built from boxes: floors,
 // ramps and platforms are walkable boxes (their top faces; a rotated box makes a ramp), walls,
-// cover and air walls are obstacle boxes that nothing walks on or through. One mesh is built
-// when a mini level is built and handed to the NavigationWorld.
+// cover and air walls are obstacle boxes that nothing walks on or through. Each mini level's
+// mesh is made once (baked at build time, or built on its first visit) and handed to the
+// NavigationWorld whenever the mini level is built.
 //
 // Every point a query hands out lies on the top face of the walkable box under it (the mesh
 // itself is stored in cells and floats up to a cell or so above the floors).
