@@ -1,6 +1,7 @@
-// The navigation budgets: the navmesh of a typical mini level is built inside the 30 ms of a
-// mini-level change (teardown, build, navmesh) with most of it left to the rest; a path query;
-// and 30 enemies walking, which must cost little of a frame and allocate nothing.
+// The navigation budgets: building the navmesh of a typical mini level (what a map without a
+// bake pays once) and making it from its bake (what a mini-level change pays, well inside its
+// 20 ms); a path query; and 30 enemies walking, which must cost little of a frame and allocate
+// nothing.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 
@@ -132,6 +134,28 @@ BENCHMARK(BM_BuildMiniLevelNavMesh)
     ->Arg(250)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond);
+
+// What a mini level's build pays for its mesh when the map was baked: the tile's bytes loaded
+// into Detour and the floors taken from the boxes.
+void BM_MiniLevelNavMeshFromBake(benchmark::State& state) {
+    const std::vector<NavBox> level = TypicalMiniLevel();
+    auto bake = engine::BakeNavMesh(level);
+    if (!bake) {
+        state.SkipWithError(bake.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (engine::NavInputFingerprint(level) != bake->fingerprint) state.SkipWithError("fingerprint changed");
+        auto mesh = engine::NavMesh::FromTile(level, bake->tile);
+        if (!mesh) {
+            state.SkipWithError(mesh.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(mesh);
+    }
+    state.counters["tile_bytes"] = static_cast<double>(bake->tile.size());
+}
+BENCHMARK(BM_MiniLevelNavMeshFromBake)->Unit(benchmark::kMicrosecond);
 
 void BM_PathAcrossMiniLevel(benchmark::State& state) {
     auto mesh = engine::NavMesh::Build(TypicalMiniLevel());

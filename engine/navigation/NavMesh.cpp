@@ -1,5 +1,7 @@
 #include "engine/navigation/NavMesh.h"
 
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/navigation/NavSurface.h"
@@ -96,6 +99,23 @@ Status CheckBoxes(std::span<const NavBox> boxes) {
     return Ok();
 }
 
+// The bytes a tile with this header takes, laid out as the navigation library lays them out
+// (each part rounded up to 4 bytes); -1 when the header is no tile header of this version.
+long TileSizeFromHeader(std::span<const unsigned char> tile) {
+    if (tile.size() < sizeof(dtMeshHeader)) return -1;
+    dtMeshHeader h;
+    std::memcpy(&h, tile.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return -1;
+    for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                      h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+        if (count < 0 || count > (1 << 24)) return -1;
+    auto part = [](size_t bytes) { return static_cast<long>(dtAlign4(static_cast<int>(bytes))); };
+    return part(sizeof(dtMeshHeader)) + part(sizeof(float) * 3 * h.vertCount) + part(sizeof(dtPoly) * h.polyCount) +
+           part(sizeof(dtLink) * h.maxLinkCount) + part(sizeof(dtPolyDetail) * h.detailMeshCount) +
+           part(sizeof(float) * 3 * h.detailVertCount) + part(4 * h.detailTriCount) +
+           part(sizeof(dtBVNode) * h.bvNodeCount) + part(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+}
+
 }  // namespace
 
 NavMesh::NavMesh(std::unique_ptr<Detour> detour, const NavBuildSettings& settings)
@@ -109,17 +129,54 @@ Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes,
     if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
     auto tile = BuildNavTile(boxes, settings);
     if (!tile) return Error{tile.error()};
+    const int size = tile->size();
+    return Load(boxes, tile->Release(), size, settings);
+}
 
+Expected<std::vector<unsigned char>> NavMesh::BuildTile(std::span<const NavBox> boxes,
+                                                        const NavBuildSettings& settings) {
+    if (Status s = CheckSettings(settings); !s) return Error{s.error()};
+    if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
+    auto tile = BuildNavTile(boxes, settings);
+    if (!tile) return Error{tile.error()};
+    const int size = tile->size();
+    unsigned char* data = tile->Release();
+    std::vector<unsigned char> bytes(data, data + size);
+    dtFree(data);
+    return bytes;
+}
+
+Expected<std::unique_ptr<NavMesh>> NavMesh::FromTile(std::span<const NavBox> boxes,
+                                                     std::span<const unsigned char> tile,
+                                                     const NavBuildSettings& settings) {
+    if (Status s = CheckSettings(settings); !s) return Error{s.error()};
+    if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
+    // The library trusts the counts in the header: bytes that do not match them are refused.
+    const long expected = TileSizeFromHeader(tile);
+    if (expected < 0) return Error{"navmesh: the navigation data has no tile header of this version"};
+    if (expected != static_cast<long>(tile.size()))
+        return Error{"navmesh: the navigation data is " + std::to_string(tile.size()) + " bytes, its header describes " +
+                     std::to_string(expected)};
+    // The mesh keeps (and frees) its own copy, in the library's allocator.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) return Error{"navmesh: out of memory"};
+    std::copy(tile.begin(), tile.end(), data);
+    return Load(boxes, data, static_cast<int>(tile.size()), settings);
+}
+
+Expected<std::unique_ptr<NavMesh>> NavMesh::Load(std::span<const NavBox> boxes, unsigned char* data,
+                                                 int size, const NavBuildSettings& settings) {
     auto detour = std::make_unique<Detour>();
     detour->mesh = dtAllocNavMesh();
     detour->query = dtAllocNavMeshQuery();
     detour->corners.reserve(kMaxCorners);
     detour->surface =
         NavSurface(boxes, settings.agentMaxSlope, settings.agentMaxClimb + settings.cellHeight);
-    if (!detour->mesh || !detour->query) return Error{"navmesh: out of memory"};
-    const int size = tile->size();
+    if (!detour->mesh || !detour->query) {
+        dtFree(data);
+        return Error{"navmesh: out of memory"};
+    }
     // On success the mesh owns (and frees) the tile's bytes.
-    unsigned char* data = tile->Release();
     if (dtStatusFailed(detour->mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
         return Error{"navmesh: the navigation data did not load"};

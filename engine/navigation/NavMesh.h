@@ -1,8 +1,9 @@
 #pragma once
 // The walkable surface of one mini level and the path queries on it. Built from boxes: floors,
 // ramps and platforms are walkable boxes (their top faces; a rotated box makes a ramp), walls,
-// cover and air walls are obstacle boxes that nothing walks on or through. One mesh is built
-// when a mini level is built and handed to the NavigationWorld.
+// cover and air walls are obstacle boxes that nothing walks on or through. Each mini level's
+// mesh is made once (baked at build time, or built on its first visit) and handed to the
+// NavigationWorld whenever the mini level is built.
 //
 // Every point a query hands out lies on the top face of the walkable box under it (the mesh
 // itself is stored in cells and floats up to a cell or so above the floors).
@@ -55,6 +56,15 @@ public:
     // box or the setting at fault, or when nothing walkable is left.
     static Expected<std::unique_ptr<NavMesh>> Build(std::span<const NavBox> boxes,
                                                     const NavBuildSettings& = {});
+    // The two halves of Build, for meshes made ahead of time: the navigation data of the one
+    // tile the mesh is made of (the slow part), and the mesh made from that data and the same
+    // boxes (the boxes give the floors that points are put back onto). FromTile on the bytes
+    // of BuildTile makes the very mesh Build makes; bytes that are no tile fail.
+    static Expected<std::vector<unsigned char>> BuildTile(std::span<const NavBox> boxes,
+                                                          const NavBuildSettings& = {});
+    static Expected<std::unique_ptr<NavMesh>> FromTile(std::span<const NavBox> boxes,
+                                                       std::span<const unsigned char> tile,
+                                                       const NavBuildSettings& = {});
 
     // Corner points of the straight path from -> to, both snapped to the mesh first (within
     // kSnapHalfExtents). False when either end is off the mesh or the path cannot reach the
@@ -95,6 +105,9 @@ public:
 private:
     struct Detour;
     NavMesh(std::unique_ptr<Detour> detour, const NavBuildSettings& settings);
+    // Takes the tile's bytes (allocated by the navigation library) in every case.
+    static Expected<std::unique_ptr<NavMesh>> Load(std::span<const NavBox> boxes, unsigned char* tile,
+                                                   int size, const NavBuildSettings& settings);
 
     std::unique_ptr<Detour> detour_;
     NavBuildSettings settings_;

@@ -25,7 +25,7 @@ NavigationWorld::~NavigationWorld() {
     if (world_.navigation() == this) world_.SetNavigation(nullptr);
 }
 
-void NavigationWorld::SetNavMesh(std::unique_ptr<NavMesh> mesh) {
+void NavigationWorld::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshCache.h"
 
 namespace engine {
 
@@ -25,9 +26,12 @@ public:
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
     // Replaces the mini level's mesh (nullptr clears it). Agents with a path re-plan on the new
-    // mesh at their next step, or drop the path when there is no way or no mesh.
-    void SetNavMesh(std::unique_ptr<NavMesh> mesh);
+    // mesh at their next step, or drop the path when there is no way or no mesh. The mesh may
+    // also be kept in keptMeshes() for the next time the same level is built.
+    void SetNavMesh(std::shared_ptr<NavMesh> mesh);
     const NavMesh* navMesh() const { return mesh_.get(); }
+    // The meshes of the levels built so far in this world, for building them again at once.
+    NavMeshCache& keptMeshes() { return kept_; }
 
     void Step(World&, float stepSeconds) override;
 
@@ -38,7 +42,8 @@ public:
 
 private:
     World& world_;
-    std::unique_ptr<NavMesh> mesh_;
+    std::shared_ptr<NavMesh> mesh_;
+    NavMeshCache kept_;
     std::vector<NavMeshAgent*> agents_;  // in the order they were shown
 };
 

@@ -1,11 +1,11 @@
 #include "game/level/LevelNavigation.h"
 
 #include <cstdio>
-#include <vector>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavSceneGeometry.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,7 +14,32 @@
 
 namespace game {
 
-engine::Expected<std::unique_ptr<engine::NavMesh>> BuildLevelNavMesh(const engine::GameObject& level) {
+namespace {
+constexpr std::string_view kLevelScenePrefix = "LevelScene/";
+constexpr std::string_view kBakeFolder = "navmesh/";
+constexpr std::string_view kBakeExtension = ".nav";
+
+// The bake of `templatePath` when there is one made from `fingerprint`'s input.
+std::unique_ptr<engine::NavMesh> MeshFromBake(engine::World& world, std::string_view templatePath,
+                                              const std::vector<engine::NavBox>& boxes, uint64_t fingerprint) {
+    auto file = world.resources().ResolveFile(LevelNavBakePath(templatePath));
+    if (!file) return nullptr;  // not baked (a build without the bake, a map added since)
+    auto bake = engine::ReadNavBake(*file);
+    if (!bake) {
+        std::fprintf(stderr, "%s; building the navmesh instead\n", bake.error().c_str());
+        return nullptr;
+    }
+    if (bake->fingerprint != fingerprint) return nullptr;  // baked from another version of the map
+    auto mesh = engine::NavMesh::FromTile(boxes, bake->tile);
+    if (!mesh) {
+        std::fprintf(stderr, "%s: %s; building the navmesh instead\n", file->string().c_str(), mesh.error().c_str());
+        return nullptr;
+    }
+    return std::move(*mesh);
+}
+}  // namespace
+
+std::vector<engine::NavBox> LevelNavBoxes(const engine::GameObject& level) {
     using engine::LayerBit;
     namespace L = game::Layer;
     const uint32_t walkable = LayerBit(L::Ground) | LayerBit(L::Slope);
@@ -27,7 +52,15 @@ engine::Expected<std::unique_ptr<engine::NavMesh>> BuildLevelNavMesh(const engin
     std::vector<engine::NavBox> boxes;
     boxes.reserve(256);
     engine::CollectNavBoxes(level, walkable, obstacles, boxes, doors);
-    return engine::NavMesh::Build(boxes);
+    return boxes;
+}
+
+engine::Expected<std::unique_ptr<engine::NavMesh>> BuildLevelNavMesh(const engine::GameObject& level) {
+    return engine::NavMesh::Build(LevelNavBoxes(level));
+}
+
+engine::Expected<engine::NavBake> BakeLevelNavMesh(const engine::GameObject& level) {
+    return engine::BakeNavMesh(LevelNavBoxes(level));
 }
 
 void BuildLevelNavigation(engine::World& world, const engine::GameObject& level) {
@@ -40,6 +73,39 @@ void BuildLevelNavigation(engine::World& world, const engine::GameObject& level)
         return;
     }
     navigation->SetNavMesh(std::move(*mesh));
+}
+
+std::string LevelNavBakePath(std::string_view templatePath) {
+    std::string_view name = templatePath;
+    if (name.starts_with(kLevelScenePrefix)) name.remove_prefix(kLevelScenePrefix.size());
+    return std::string(kBakeFolder) + std::string(name) + std::string(kBakeExtension);
+}
+
+LevelNavSource UseLevelNavigation(engine::World& world, const engine::GameObject& level, std::string_view templatePath) {
+    engine::NavigationWorld* navigation = world.navigation();
+    if (!navigation) return LevelNavSource::None;
+    const std::vector<engine::NavBox> boxes = LevelNavBoxes(level);
+    const uint64_t fingerprint = engine::NavInputFingerprint(boxes);
+    engine::NavMeshCache& kept = navigation->keptMeshes();
+    if (std::shared_ptr<engine::NavMesh> mesh = kept.Find(templatePath, fingerprint)) {
+        navigation->SetNavMesh(std::move(mesh));
+        return LevelNavSource::Kept;
+    }
+    LevelNavSource source = LevelNavSource::Baked;
+    std::shared_ptr<engine::NavMesh> mesh = MeshFromBake(world, templatePath, boxes, fingerprint);
+    if (!mesh) {
+        source = LevelNavSource::Built;
+        auto built = engine::NavMesh::Build(boxes);
+        if (!built) {
+            std::fprintf(stderr, "%s: no navmesh: %s\n", level.name().c_str(), built.error().c_str());
+            navigation->SetNavMesh(nullptr);
+            return LevelNavSource::None;
+        }
+        mesh = std::move(*built);
+    }
+    kept.Keep(templatePath, fingerprint, mesh);
+    navigation->SetNavMesh(std::move(mesh));
+    return source;
 }
 
 }  // namespace game

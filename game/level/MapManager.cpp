@@ -103,7 +103,8 @@ void MapManager::CreateLevelScene() {
     const int miniLevelNum = GameData::GetInstance().MiniLevelNum();
     const LevelData& record = LevelRecord(levelNum);
     if (record.MiniLevel.empty()) return;  // no record: the game is stopping
-    auto levelTemplate = world.resources().LoadTemplate(LevelTemplatePath(levelNum, miniLevelNum));
+    const std::string templatePath = LevelTemplatePath(levelNum, miniLevelNum);
+    auto levelTemplate = world.resources().LoadTemplate(templatePath);
     if (!levelTemplate) {
         // A map that does not load leaves no mini level at all (never a half-built one); the
         // content check catches this before a release, so a player would only meet it with
@@ -114,7 +115,7 @@ void MapManager::CreateLevelScene() {
     engine::GameObject* model = world.Instantiate(**levelTemplate, nullptr);
     model->SetParent(&gameObject(), true);
     levelModel = model;
-    BuildLevelNavigation(world, *model);
+    UseLevelNavigation(world, *model, templatePath);
     engine::GameObject* parent = model->Find(level_names::kEnemyParent);
     enemyParent = parent;
     end = miniLevelNum < static_cast<int>(record.MiniLevel.size()) - 1 ? model->Find(level_names::kEndLift) : nullptr;
