@@ -37,17 +37,22 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& qIn) {
     return deg;
 }
 
+void Transform::Touch() {
+    if (!watcher_) return;
+    if (TransformWatcher* w = HandleTable<TransformWatcher>::Resolve(watcher_)) w->TransformChanged(*this);
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    ++version_;
+    Changed();
 }
 glm::vec3 Transform::localEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
@@ -109,7 +114,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
-    ++version_;
+    Changed();
 }
 
 }  // namespace engine
