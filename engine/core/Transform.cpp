@@ -37,8 +37,7 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& qIn) {
     return deg;
 }
 
-void Transform::Touch() {
-    if (!watcher_) return;
+void Transform::TellWatcher() {
     if (TransformWatcher* w = HandleTable<TransformWatcher>::Resolve(watcher_)) w->TransformChanged(*this);
 }
 

@@ -80,10 +80,13 @@ public:
     uint8_t watchBits() const { return watchBits_; }
     void SetWatchBits(uint8_t bits) { watchBits_ = bits; }
     // Tells the watcher of a change that is not a move of this transform's own values (its
-    // object's parent, layer or tag).
-    void Touch();
+    // object's parent, layer or tag). Unwatched transforms, most of them, pay one test.
+    void Touch() {
+        if (watcher_) TellWatcher();
+    }
 
 private:
+    void TellWatcher();
     void Changed() {
         ++version_;
         Touch();

@@ -104,11 +104,12 @@ private:
     };
 
     ColliderEntry& EntryFor(Collider& c);
-    // Makes changes to `o` and its ancestors reach the scene; `carries`: `o` has a record.
+    // Marks (PhysicsSync.cpp). Watch: `o` carries a record, and changes to it and to its
+    // ancestors reach the scene from now on.
     void Watch(GameObject& o);
     void WatchAncestors(GameObject& o);
-    void MarkMoved(Transform& t);
-    void MarkBody(BodyEntry& b);
+    void MarkMoved(Transform& t);   // listed for the next step
+    void MarkBody(BodyEntry& b);    // synced before the next step
     void MarkDirty(ColliderEntry& c);
     void MarkSubtreeDirty(GameObject& root);
     BodyEntry* FindBody(Collider& c);
@@ -129,6 +130,8 @@ private:
     void ApplyBodySettings(BodyEntry& b);
     void ApplyGravity(BodyEntry& b);
 
+    // The step's sync (PhysicsSync.cpp): the listed objects before the build, the marked
+    // bodies and drag after it, the write-back after the library's step.
     void SyncMarked();
     void CheckBelow(GameObject& o);
     void CheckEntriesOn(GameObject& o);

@@ -53,6 +53,10 @@ void PhysicsScene::MarkMoved(Transform& t) {
     const uint8_t bits = t.watchBits();
     if (bits & kMarked) return;
     t.SetWatchBits(bits | kMarked);
+    // Without steps (a paused game) the list would keep objects destroyed since they were
+    // marked; those go before it grows, so it holds at most the live watched objects.
+    if (moved_.size() == moved_.capacity())
+        std::erase_if(moved_, [](Handle h) { return !HandleTable<GameObject>::Resolve(h); });
     moved_.push_back(t.gameObject().handle());
 }
 
