@@ -83,13 +83,25 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    const GameObject* parent = owner_.parent();
-    SetLocalPosition(parent ? glm::vec3(parent->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world);
+    SetPositionUntold(world);
+    Touch();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
+    SetRotationUntold(world);
+    Touch();
+}
+
+void Transform::SetPositionUntold(const glm::vec3& world) {
     const GameObject* parent = owner_.parent();
-    SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * world : world);
+    localPosition_ = parent ? glm::vec3(parent->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world;
+    ++version_;
+}
+
+void Transform::SetRotationUntold(const glm::quat& world) {
+    const GameObject* parent = owner_.parent();
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * world : world);
+    ++version_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerDegreesFromQuat(rotation()); }

@@ -16,7 +16,7 @@ class GameObject;
 class Transform;
 
 // Hears of every change to a watched transform: a move, a turn, a new scale, a new parent, and
-// its object's layer and tag. A change above a watched object reaches the watcher only through
+// its object's layer and tag (but not the watcher's own write-backs, the Untold setters). A change above a watched object reaches the watcher only through
 // the watched ancestors, so a watcher watches every ancestor of what it cares about.
 class TransformWatcher {
 public:
@@ -46,6 +46,10 @@ public:
     glm::vec3 lossyScale() const;
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
+    // The same without telling the watcher: for a watcher writing back what it worked out
+    // itself (the physics step moving its bodies), which it need not hear of again.
+    void SetPositionUntold(const glm::vec3& world);
+    void SetRotationUntold(const glm::quat& world);
     glm::vec3 eulerAngles() const;  // degrees, world
     void SetEulerAngles(const glm::vec3& degrees);
 

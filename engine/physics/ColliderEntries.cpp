@@ -163,7 +163,6 @@ void PhysicsScene::Evaluate(ColliderEntry& e) {
 void PhysicsScene::BuildShape(ColliderEntry& e) {
     Collider& c = *e.component;
     e.builtShape = c.WorldShape(AbsScale(c.transform()));
-    e.builtUnscaled = c.WorldShape(glm::vec3(1.0f));
     e.builtCenter = c.center;
     e.shape = MakeShape(e.builtShape);
 }

@@ -69,7 +69,7 @@ public:
 
     // A watched object moved, turned, was scaled or reparented, or its layer or tag was set: it
     // waits in the list of changed objects until the next step looks at what it carries and
-    // holds. A body's own write-back is not a change made in code and is not listed.
+    // holds. A body's own write-back is not a change made in code and is not told.
     void TransformChanged(Transform& t) override;
 
     // Builds everything shown or changed since the last call. Cheap when nothing is waiting.
@@ -163,7 +163,6 @@ private:
     Handle watchHandle_;  // what watched transforms call, through HandleTable<TransformWatcher>
     std::vector<Handle> moved_;          // objects changed since the last step (generation-checked)
     std::vector<BodyEntry*> markedBodies_;  // bodies to sync before the step
-    const Transform* writingBack_ = nullptr;  // the body transform the step is writing back
     std::vector<Collider*> colliderScratch_;
     bool pending_ = false;
 

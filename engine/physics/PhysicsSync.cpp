@@ -36,15 +36,6 @@ void PhysicsScene::WatchAncestors(GameObject& o) {
 
 void PhysicsScene::TransformChanged(Transform& t) {
     GameObject& o = t.gameObject();
-    if (&t == writingBack_) {
-        // The step moving its own body is no change made in code; what rides on the body keeps
-        // its place on it, but a body nested below is carried along and must follow.
-        for (size_t i = 0; i < o.childCount(); ++i) {
-            Transform& child = o.child(i)->transform();
-            if (child.watcher() == watchHandle_) MarkMoved(child);
-        }
-        return;
-    }
     WatchAncestors(o);  // a new parent is watched from now on
     MarkMoved(t);
 }
@@ -104,9 +95,9 @@ void PhysicsScene::CheckEntriesOn(GameObject& o) {
 void PhysicsScene::CheckCollider(ColliderEntry& e) {
     Collider& c = *e.component;
     GameObject& o = c.gameObject();
-    const bool fx = IsEffectsTag(o.tag());
-    if (fx != (e.mode == Mode::Off) || c.isTrigger != e.builtTrigger || c.center != e.builtCenter ||
-        c.WorldShape(glm::vec3(1.0f)) != e.builtUnscaled) {
+    // A tag set in code may have made it an effect, or made an effect take part again (its
+    // own values, set through its setters, are rebuilt on their own mark).
+    if (IsEffectsTag(o.tag()) != (e.mode == Mode::Off)) {
         MarkDirty(e);
         return;
     }
@@ -212,11 +203,16 @@ void PhysicsScene::SyncAfterStep() {
         const btTransform& frame = b->rb->getWorldTransform();
         const glm::quat q = glm::normalize(ToGlm(frame.getRotation()) * glm::inverse(b->offsetRotation));
         const glm::vec3 p = ToGlm(frame.getOrigin()) - q * b->offsetPosition;
+        // The step moving its own body is no change made in code: not listed. What rides on the
+        // body keeps its place on it, but a body nested below is carried along and must follow.
         Transform& t = b->component->transform();
-        writingBack_ = &t;
-        t.SetPosition(p);
-        if (!r.freezeRotation_) t.SetRotation(q);
-        writingBack_ = nullptr;
+        t.SetPositionUntold(p);
+        if (!r.freezeRotation_) t.SetRotationUntold(q);
+        GameObject& o = t.gameObject();
+        for (size_t i = 0; i < o.childCount(); ++i) {
+            Transform& child = o.child(i)->transform();
+            if (child.watcher() == watchHandle_) MarkMoved(child);
+        }
         // What the transform reads back, so a later move made in code is told from this one.
         b->syncedPosition = t.position();
         b->syncedRotation = t.rotation();
