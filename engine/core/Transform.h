@@ -16,8 +16,9 @@ class GameObject;
 class Transform;
 
 // Hears of every change to a watched transform: a move, a turn, a new scale, a new parent, and
-// its object's layer and tag (but not the watcher's own write-backs, the Untold setters). A change above a watched object reaches the watcher only through
-// the watched ancestors, so a watcher watches every ancestor of what it cares about.
+// its object's layer and tag (but not the watcher's own write-backs, the Untold setters). A
+// change above a watched object reaches the watcher only through the watched ancestors, so a
+// watcher watches every ancestor of what it cares about.
 class TransformWatcher {
 public:
     virtual void TransformChanged(Transform& t) = 0;
