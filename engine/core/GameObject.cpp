@@ -108,6 +108,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         const glm::vec3 parentScale = newParent ? newParent->transform_.lossyScale() : glm::vec3(1.0f);
         transform_.SetLocalScale(worldScale / parentScale);
     }
+    transform_.Touch();  // a new parent moves it (keepWorld or not) and its watcher must know
     UpdateActiveInHierarchy();
 }
 

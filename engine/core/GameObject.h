@@ -30,10 +30,18 @@ public:
         if (name_ != name) name_.assign(name);
     }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // Layer and tag changes tell the transform's watcher (the physics files colliders by them).
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        transform_.Touch();
+    }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer_ == layer) return;
+        layer_ = layer;
+        transform_.Touch();
+    }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -37,17 +37,21 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& qIn) {
     return deg;
 }
 
+void Transform::TellWatcher() {
+    if (TransformWatcher* w = HandleTable<TransformWatcher>::Resolve(watcher_)) w->TransformChanged(*this);
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    ++version_;
+    Changed();
 }
 glm::vec3 Transform::localEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
@@ -79,13 +83,25 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    const GameObject* parent = owner_.parent();
-    SetLocalPosition(parent ? glm::vec3(parent->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world);
+    SetPositionUntold(world);
+    Touch();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
+    SetRotationUntold(world);
+    Touch();
+}
+
+void Transform::SetPositionUntold(const glm::vec3& world) {
     const GameObject* parent = owner_.parent();
-    SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * world : world);
+    localPosition_ = parent ? glm::vec3(parent->transform().worldToLocal() * glm::vec4(world, 1.0f)) : world;
+    ++version_;
+}
+
+void Transform::SetRotationUntold(const glm::quat& world) {
+    const GameObject* parent = owner_.parent();
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * world : world);
+    ++version_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerDegreesFromQuat(rotation()); }
@@ -109,7 +125,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
-    ++version_;
+    Changed();
 }
 
 }  // namespace engine

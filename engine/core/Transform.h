@@ -1,15 +1,31 @@
 #pragma once
 // Where an object is: local position, rotation and scale relative to its parent. World values
-// are derived from the parent chain on demand. Every change bumps `version`, which the physics
-// adapter compares to tell a move made in code (a teleport) from its own integration.
+// are derived from the parent chain on demand. Every change bumps `version` and tells the
+// transform's watcher, if it has one (the physics watches the objects that carry or hold its
+// colliders and bodies, so a step visits only what changed).
 #include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Hears of every change to a watched transform: a move, a turn, a new scale, a new parent, and
+// its object's layer and tag (but not the watcher's own write-backs, the Untold setters). A
+// change above a watched object reaches the watcher only through the watched ancestors, so a
+// watcher watches every ancestor of what it cares about.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -31,6 +47,10 @@ public:
     glm::vec3 lossyScale() const;
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
+    // The same without telling the watcher: for a watcher writing back what it worked out
+    // itself (the physics step moving its bodies), which it need not hear of again.
+    void SetPositionUntold(const glm::vec3& world);
+    void SetRotationUntold(const glm::quat& world);
     glm::vec3 eulerAngles() const;  // degrees, world
     void SetEulerAngles(const glm::vec3& degrees);
 
@@ -55,12 +75,35 @@ public:
     // Copies the local values of another transform (used when objects are copied).
     void CopyLocalFrom(const Transform& other);
 
+    // The watcher, by a handle of HandleTable<TransformWatcher>, so one that is gone is never
+    // called. `watchBits` are the watcher's own (what it has marked); watching clears them.
+    void Watch(Handle watcher) {
+        watcher_ = watcher;
+        watchBits_ = 0;
+    }
+    Handle watcher() const { return watcher_; }
+    uint8_t watchBits() const { return watchBits_; }
+    void SetWatchBits(uint8_t bits) { watchBits_ = bits; }
+    // Tells the watcher of a change that is not a move of this transform's own values (its
+    // object's parent, layer or tag). Unwatched transforms, most of them, pay one test.
+    void Touch() {
+        if (watcher_) TellWatcher();
+    }
+
 private:
+    void TellWatcher();
+    void Changed() {
+        ++version_;
+        Touch();
+    }
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     uint32_t version_ = 0;
+    Handle watcher_;
+    uint8_t watchBits_ = 0;
 };
 
 // Euler angles in degrees, applied in the order z, x, y (roll, pitch, yaw), as the content

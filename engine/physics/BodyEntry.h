@@ -42,6 +42,7 @@ struct BodyEntry {
     bool shown = false;
     bool inWorld = false;
     bool shapeDirty = false;  // members changed: rebuild the shape before the body is used
+    bool marked = false;      // waiting in the scene's list of bodies to sync before the step
 };
 
 }  // namespace engine

@@ -6,7 +6,12 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1};
+    glm::vec3 size{1};  // a template field; once shown, set through SetSize (see Collider)
+
+    void SetSize(const glm::vec3& s) {
+        size = s;
+        ShapeChanged();
+    }
 
     ColliderShape WorldShape(const glm::vec3& scale) const override;
 };

@@ -8,8 +8,18 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
+    // Template fields; once shown, set through the setters (see Collider).
     float radius = 0.5f;
     float height = 2.0f;
+
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        ShapeChanged();
+    }
 
     ColliderShape WorldShape(const glm::vec3& scale) const override;
 };

@@ -27,6 +27,15 @@ void Collider::SetTrigger(bool trigger) {
     if (entry_) entry_->scene->ColliderChanged(*this);
 }
 
+void Collider::SetCenter(const glm::vec3& localCenter) {
+    center = localCenter;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (entry_) entry_->scene->ColliderChanged(*this);
+}
+
 RigidBody* Collider::attachedBody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
         RigidBody* body = o->GetComponent<RigidBody>();

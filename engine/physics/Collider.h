@@ -20,13 +20,16 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    // Template fields. Changes made directly are picked up before the next physics step;
-    // SetTrigger also takes effect for queries made before it.
+    // Template fields. Written directly, they are read when the collider is built: set them
+    // before it first takes part (in a template, or right after adding it). Once it takes part,
+    // change them through the setters, which mark the collider so the change is built before the
+    // next step or query (the physics does not compare every collider each step).
     glm::vec3 center{0};  // in the object's local space
     bool isTrigger = false;
 
     void SetTrigger(bool trigger);
     bool trigger() const { return isTrigger; }
+    void SetCenter(const glm::vec3& localCenter);
 
     // The body on this object or the nearest ancestor (enabled and active), or null.
     RigidBody* attachedBody() const;
@@ -37,6 +40,8 @@ public:
 protected:
     void OnShow() override;
     void OnHide() override;
+    // A shape's own size was set: rebuilt before the next step or query.
+    void ShapeChanged();
 
 private:
     friend class PhysicsScene;

@@ -1,7 +1,7 @@
 #pragma once
 // The physics adapter's record of one collider: how it takes part (static on its own, a part
 // of a body's shape, a trigger riding on a body, or not at all), its library shape and object,
-// and what it was built from, so changes made in code are noticed before the next step.
+// and what it was built from, so that a marked change is told from a mark that changed nothing.
 #include <cstdint>
 #include <memory>
 
@@ -39,8 +39,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // Static, Follower
     // What the shape was built from.
-    ColliderShape builtShape;     // world units
-    ColliderShape builtUnscaled;  // the component's own values
+    ColliderShape builtShape;  // world units
     glm::vec3 builtCenter{0};
     bool builtTrigger = false;
     int layer = -1;  // the layer its own object's filter was registered with

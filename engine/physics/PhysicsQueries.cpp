@@ -8,12 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SceneParts.h"
 
 namespace engine {
 
 using bullet::ToBt;
 using bullet::ToGlm;
+using Mode = ColliderEntry::Mode;
+using namespace scene_parts;
 
 namespace {
 
@@ -126,6 +131,42 @@ void PhysicsScene::OverlapSphere(const glm::vec3& center, float radius, uint32_t
         if (!object->hasContactResponse()) continue;  // triggers
         dynamics_->contactPairTest(queryObject_.get(), object, overlaps);
     }
+}
+
+// ---- what a library object stands for ----
+
+ColliderEntry* PhysicsScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    switch (object->getUserIndex()) {
+        case kColliderObject: return static_cast<ColliderEntry*>(object->getUserPointer());
+        case kBodyObject: {
+            const auto* b = static_cast<const BodyEntry*>(object->getUserPointer());
+            if (b->members.empty()) return nullptr;
+            if (b->members.size() == 1 || childIndex < 0 || childIndex >= static_cast<int>(b->members.size()))
+                return b->members.front();
+            return b->members[childIndex];
+        }
+        default: return nullptr;
+    }
+}
+
+bool PhysicsScene::Ignored(const btCollisionObject* object, const GameObject* ignore) const {
+    if (!ignore || !object) return false;
+    switch (object->getUserIndex()) {
+        case kColliderObject:
+            return static_cast<const ColliderEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
+        case kBodyObject:
+            return static_cast<const BodyEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
+        default: return false;
+    }
+}
+
+bool PhysicsScene::Visible(const ColliderEntry& c, uint32_t layerMask, const GameObject* ignore) {
+    if (c.mode != Mode::Static && c.mode != Mode::Member) return false;
+    if (c.builtTrigger) return false;
+    const GameObject& o = c.component->gameObject();
+    if (!(layerMask & LayerBit(o.layer()))) return false;
+    return !ignore || !o.IsChildOf(*ignore);
 }
 
 }  // namespace engine

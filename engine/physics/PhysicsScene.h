@@ -2,9 +2,15 @@
 // The physics adapter: the library's world and the records of every collider and body shown
 // in it. Components register when shown and leave when hidden; what they need is built lazily
 // (before a step, a query or a body's own call), so the order in which an object's components
-// are shown does not matter. Each step: pick up changes made in code (moves, sizes, layers,
-// triggers), simulate once, write dynamic bodies back, then diff the touching pairs and deliver
+// are shown does not matter. Changes made in code mark what they touch: the scene watches the
+// transforms of the objects that carry or hold its colliders and bodies (moves, parents,
+// layers, tags), and the components' setters mark their records. Each step: sync only what was
+// marked, simulate once, write dynamic bodies back, then diff the touching pairs and deliver
 // their events. The library's callbacks never reach game code.
+//
+// Its parts live in their own files: the collider records (ColliderEntries.cpp), the bodies
+// (BodyEntries.cpp), the marks and their sync (PhysicsSync.cpp), the queries
+// (PhysicsQueries.cpp) and the step with its contacts (PhysicsScene.cpp).
 //
 // Only the adapter's .cpp files see the library; this header forward-declares what it keeps.
 #include <cstdint>
@@ -14,6 +20,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/ColliderEntry.h"
 #include "engine/physics/BodyEntry.h"
 #include "engine/physics/ContactTracker.h"
@@ -40,7 +48,7 @@ class GameObject;
 class Collider;
 class RigidBody;
 
-class PhysicsScene {
+class PhysicsScene : public TransformWatcher {
 public:
     explicit PhysicsScene(World& world);
     ~PhysicsScene();
@@ -50,7 +58,7 @@ public:
     // From the components' show, hide and destruction callbacks.
     void ColliderShown(Collider& c);
     void ColliderHidden(Collider& c);
-    void ColliderChanged(Collider& c);  // its trigger flag was switched
+    void ColliderChanged(Collider& c);  // its trigger flag, centre or size was set
     void ColliderDestroyed(Collider& c);
     BodyEntry& BodyShown(RigidBody& b);
     void BodyHidden(RigidBody& b);
@@ -58,6 +66,11 @@ public:
     // The component's settings changed: mass, gravity, drag, frozen rotation, continuous,
     // kinematic.
     void BodySettingsChanged(BodyEntry& b);
+
+    // A watched object moved, turned, was scaled or reparented, or its layer or tag was set: it
+    // waits in the list of changed objects until the next step looks at what it carries and
+    // holds. A body's own write-back is not a change made in code and is not told.
+    void TransformChanged(Transform& t) override;
 
     // Builds everything shown or changed since the last call. Cheap when nothing is waiting.
     void Flush();
@@ -91,6 +104,12 @@ private:
     };
 
     ColliderEntry& EntryFor(Collider& c);
+    // Marks (PhysicsSync.cpp). Watch: `o` carries a record, and changes to it and to its
+    // ancestors reach the scene from now on.
+    void Watch(GameObject& o);
+    void WatchAncestors(GameObject& o);
+    void MarkMoved(Transform& t);   // listed for the next step
+    void MarkBody(BodyEntry& b);    // synced before the next step
     void MarkDirty(ColliderEntry& c);
     void MarkSubtreeDirty(GameObject& root);
     BodyEntry* FindBody(Collider& c);
@@ -111,7 +130,14 @@ private:
     void ApplyBodySettings(BodyEntry& b);
     void ApplyGravity(BodyEntry& b);
 
-    void PickUpChanges();
+    // The step's sync (PhysicsSync.cpp): the listed objects before the build, the marked
+    // bodies and drag after it, the write-back after the library's step.
+    void SyncMarked();
+    void CheckBelow(GameObject& o);
+    void CheckEntriesOn(GameObject& o);
+    void CheckCollider(ColliderEntry& e);
+    void CheckBody(BodyEntry& b);
+    void SyncMarkedBodies();
     void SyncBeforeStep(float stepSeconds);
     void SyncAfterStep();
     void GatherTouching();
@@ -134,6 +160,9 @@ private:
     std::vector<ColliderEntry*> shownColliders_;
     std::vector<BodyEntry*> shownBodies_;
     std::vector<ColliderEntry*> dirty_;
+    Handle watchHandle_;  // what watched transforms call, through HandleTable<TransformWatcher>
+    std::vector<Handle> moved_;          // objects changed since the last step (generation-checked)
+    std::vector<BodyEntry*> markedBodies_;  // bodies to sync before the step
     std::vector<Collider*> colliderScratch_;
     bool pending_ = false;
 

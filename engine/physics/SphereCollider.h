@@ -6,7 +6,12 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius = 0.5f;  // a template field; once shown, set through SetRadius (see Collider)
+
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
 
     ColliderShape WorldShape(const glm::vec3& scale) const override;
 };

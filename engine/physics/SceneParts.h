@@ -1,0 +1,64 @@
+#pragma once
+// What the physics scene's files share: the tags on library objects, the layer filters, the
+// frame arithmetic and the motion state of kinematic bodies. Included by this folder's .cpp
+// files only, as the library itself is.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Layers.h"
+
+namespace engine {
+
+namespace scene_parts {
+
+// What a library object's user pointer points at, kept in its user index.
+enum : int { kColliderObject = 1, kBodyObject = 2 };
+
+constexpr float kSmallest = 1e-3f;  // no shape is thinner than this
+
+// The scene's bits on a watched transform: waiting in the list of changed objects, and
+// carrying colliders or bodies itself (not only holding them below).
+enum : uint8_t { kMarked = 1, kCarries = 2 };
+
+inline int Group(int layer) { return static_cast<int>(LayerBit(layer)); }
+inline int Mask(int layer) { return static_cast<int>(LayerCollisionMask(layer)); }
+
+inline glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// The library frame of a shape placed at `localPosition`/`localRotation` in a frame at
+// `position`/`rotation`.
+inline btTransform Compose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& localPosition,
+                           const glm::quat& localRotation) {
+    return bullet::ToBt(position + rotation * localPosition, glm::normalize(rotation * localRotation));
+}
+
+template <class T>
+void SwapRemove(std::vector<T*>& list, T& item) {
+    const int i = item.listIndex;
+    if (i < 0) return;
+    list[i] = list.back();
+    list[i]->listIndex = i;
+    list.pop_back();
+    item.listIndex = -1;
+}
+
+}  // namespace scene_parts
+
+// Where a kinematic body is asked to be this step. The library reads it at the start of the
+// step and works out the body's velocity from the move; dynamic bodies are read back after the
+// step instead, so nothing is written here.
+class BodyMotionState : public btMotionState {
+public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = target; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+}  // namespace engine
