@@ -64,6 +64,11 @@ const AnimatorController* AnimationSystem::ControllerForAnimator(std::string_vie
     return nullptr;
 }
 
+void AnimationSystem::PrepareAnimators(GameObject& root, std::span<const std::string> alternatives) {
+    if (auto* animator = root.GetComponent<Animator>()) animator->Prepare(alternatives);
+    for (size_t i = 0; i < root.childCount(); ++i) PrepareAnimators(*root.child(i), alternatives);
+}
+
 void AnimationSystem::Attach(Animator& animator) {
     assert(animator.system_ == nullptr);
     animator.system_ = this;

@@ -8,6 +8,7 @@
 // World: it registers itself with the World in its constructor and lets go in its destructor.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     // that is missing or bad gives the same error every time it is asked for, naming the file
     // and the member (the content validator prints it).
     Expected<const AnimatorController*> LoadController(std::string_view path);
+
+    // Prepares (Animator::Prepare) every animator in the subtree of `root`, shown or hidden:
+    // what a mini level or a pooled effect shows later in play is parsed and made room for
+    // when it is built.
+    void PrepareAnimators(GameObject& root, std::span<const std::string> alternatives = {});
 
     void Animate(World& world, float deltaSeconds) override;
 

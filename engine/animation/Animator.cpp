@@ -91,6 +91,36 @@ void Animator::SetController(std::string_view path) {
     EnsureController();
 }
 
+void Animator::Prepare(std::span<const std::string> alternatives) {
+    GameObject& object = gameObject();
+    World* world = object.world();
+    if (!world || object.isTemplate() || !world->animation()) return;
+    AnimationSystem& system = *world->animation();
+    size_t pathLength = controller.size(), parameters = 0, layers = 0, tracks = 0;
+    const auto makeRoomFor = [&](std::string_view path) {
+        if (path.empty()) return;
+        const AnimatorController* c = system.ControllerForAnimator(path, object);
+        if (!c) return;
+        pathLength = std::max(pathLength, path.size());
+        parameters = std::max(parameters, c->parameters.size());
+        layers = std::max(layers, c->layers.size());
+        tracks = std::max(tracks, static_cast<size_t>(c->trackCount));
+    };
+    makeRoomFor(controller);
+    for (const std::string& path : alternatives) makeRoomFor(path);
+    controller.reserve(pathLength);
+    parameters_.reserve(parameters);
+    layers_.reserve(layers);
+    bindings_.reserve(tracks);
+}
+
+void Animator::LetGo() {
+    Release();
+    loadTried_ = false;
+    restartOnShow_ = false;
+    ++epoch_;
+}
+
 void Animator::StartLayers() {
     for (size_t i = 0; i < layers_.size(); ++i) {
         LayerState& ls = layers_[i];

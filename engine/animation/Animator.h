@@ -9,6 +9,7 @@
 // shown again its layers start over in their default states (unless Play chose a state while
 // it was hidden). A copy of the object copies the controller path and binds to its own parts.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,21 @@ public:
     const std::string& controllerPath() const { return controller; }
     bool hasController() const { return controller_ != nullptr; }
     const AnimatorController* loadedController() const { return controller_; }
+
+    // Makes the animator ready ahead of play while its object may still be hidden: its own
+    // controller and each of `alternatives` (the controllers a rule may swap in mid-play) are
+    // parsed now, and the animator makes room for the largest of them, so that neither its
+    // first show nor a later SetController to one of them parses or allocates (a colour
+    // track's Tint is still added at the first binding). Changes no state: the animator
+    // starts, binds and joins the frame exactly when it would have without this.
+    void Prepare(std::span<const std::string> alternatives = {});
+
+    // Leaves the frame as a destroyed animator would: the controller and the animator's place
+    // in the animation system's list are let go (the animators after it move as they do when
+    // one is destroyed). The next use takes both again, joining at the end of the list as a
+    // new animator does, with its parameters and states afresh; the room it made is kept. For
+    // a kept object that stands in for copies made and destroyed again and again.
+    void LetGo();
 
     std::string_view currentState(int layer = 0) const;
     bool IsInState(std::string_view state, int layer = 0) const;

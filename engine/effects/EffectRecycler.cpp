@@ -66,6 +66,11 @@ GameObject* EffectRecycler::Spawn(const GameObject& effectTemplate, GameObject* 
         copy->SetActive(true);
         return copy;
     }
+    return MakeCopy(kind, effectTemplate, parent, position, rotation);
+}
+
+GameObject* EffectRecycler::MakeCopy(Kind& kind, const GameObject& effectTemplate, GameObject* parent,
+                                     const glm::vec3& position, const glm::quat& rotation) {
     GameObject* copy = world().Instantiate(effectTemplate, parent, position, rotation);
     // A live object used as the template may be a hidden part of its owner (a grenade's
     // explosion): the copy itself always plays.
@@ -73,6 +78,18 @@ GameObject* EffectRecycler::Spawn(const GameObject& effectTemplate, GameObject* 
     if (!copy->GetComponent<SelfEndingEffect>()) copy->AddComponent<SelfEndingEffect>();
     kind.copies.push_back(copy);
     return copy;
+}
+
+void EffectRecycler::WarmUp(const GameObject& effectTemplate, GameObject* parent, size_t count) {
+    Kind& kind = KindOf(effectTemplate);
+    std::erase_if(kind.copies, [](const ObjectRef& c) {
+        const GameObject* copy = c.get();
+        return !copy || copy->isDestroyed();
+    });
+    // Room for every copy, so that a later Spawn never grows the list either.
+    kind.copies.reserve(count);
+    while (kind.copies.size() < count)
+        MakeCopy(kind, effectTemplate, parent, glm::vec3(0), glm::quat(1, 0, 0, 0))->SetActive(false);
 }
 
 size_t EffectRecycler::CopyCount(const GameObject& effectTemplate) const {

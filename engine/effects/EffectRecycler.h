@@ -32,6 +32,11 @@ public:
     GameObject* Spawn(const GameObject& effectTemplate, GameObject* parent, const glm::vec3& position,
                       const glm::quat& rotation);
 
+    // Makes finished, hidden copies of `effectTemplate` under `parent` until it has `count`
+    // (playing or hidden): a warm-up while a level is built, so that as many can play at once
+    // without a copy in play. Each new copy is shown once (its parts are created) and hidden.
+    void WarmUp(const GameObject& effectTemplate, GameObject* parent, size_t count);
+
     // Copies of `effectTemplate` that still exist, playing or hidden.
     size_t CopyCount(const GameObject& effectTemplate) const;
 
@@ -46,6 +51,8 @@ private:
     };
     Kind& KindOf(const GameObject& effectTemplate);
     static GameObject* TakeFinished(Kind& kind);
+    GameObject* MakeCopy(Kind& kind, const GameObject& effectTemplate, GameObject* parent, const glm::vec3& position,
+                         const glm::quat& rotation);
 
     std::vector<Kind> kinds_;
     static EffectRecycler* instance_;

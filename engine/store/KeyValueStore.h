@@ -9,6 +9,9 @@
 //
 // Reads are served from a write-through cache: once a key has been read or written, reading
 // it again costs no query and no heap allocation, so enemies can read saved keys every frame.
+// Writing a key again allocates nothing either: the statements are prepared once, and the
+// database library's blocks are kept and reused (LibraryAllocations.cpp), so a coin's save in
+// a fight takes nothing from the heap while each set is still committed before it returns.
 //
 // One key has two independent columns: SetInt changes only the integer, SetString only the
 // string. GetInt reads the integer (0 if it was never set), GetString the string ("" if it was
@@ -17,6 +20,7 @@
 // Main thread only.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,6 +92,9 @@ public:
     // counts one.
     size_t commits() const { return commits_; }
     bool inGroup() const { return groupDepth_ > 0; }
+    // Heap blocks the database library has taken since the program started (through its
+    // own allocator, which operator new counters do not see); for tests and benchmarks.
+    static uint64_t libraryAllocationCount();
 
     struct Connection;  // the database behind the store, defined in the .cpp only
 

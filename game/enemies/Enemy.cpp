@@ -81,6 +81,7 @@ void Enemy::OnCreate() {
         if (p) path_list.push_back(p->transform().position());
     current_path = path_list.size() > 1 ? 1 : 0;
     if (engine::GameObject* model = gameObject().Find(names::kModel)) anim = model->GetComponent<engine::Animator>();
+    PrepareAnimatorControllers();
     ShowGunModelOfType();
     // The agent walks only when a long move hands it over.
     if (nav_agent) nav_agent->SetEnabled(false);

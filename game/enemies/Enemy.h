@@ -171,6 +171,9 @@ public:
     void SetHpBg();
     void ChangeSkinMetarials(int num);
     void ChangeAnimatorController(int index);
+    // Parses the gun controllers ChangeAnimatorController may swap in (a boss's rage, a gun
+    // change) when the enemy is made, so the swap in play parses and allocates nothing.
+    void PrepareAnimatorControllers();
     void Kill();
     // B + 50 m + A, tripled for a boss (level record, mini level, body record).
     float ComputeMaxHp() const;

@@ -77,6 +77,11 @@ void Enemy::ChangeAnimatorController(int index) {
     anim->SetController(controllers[static_cast<size_t>(index)]);
 }
 
+void Enemy::PrepareAnimatorControllers() {
+    // The instance only: an enemy made without the main scene has no table to prepare from.
+    if (anim && GameManager::instance) anim->Prepare(GameManager::instance->gunAnimtors);
+}
+
 void Enemy::HideFace() {
     if (engine::GameObject* face = FaceObject()) face->SetActive(false);
 }

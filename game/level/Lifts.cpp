@@ -13,6 +13,7 @@
 #include "game/player/MoveController.h"
 #include "game/ui/UIManager.h"
 #include "game/level/LiftNames.h"
+#include "game/level/LiftStandIn.h"
 
 namespace game {
 
@@ -69,8 +70,10 @@ void MapStart::Follow() {
     engine::GameObject* model = CharacterModel();
     // The standing point rides with the cabin.
     engine::GameObject* point = gameObject().FindInDescendants(lift_names::kPlayerPoint);
-    if (model && point) {
-        engine::GameObject* copy = world().Instantiate(*model, point);
+    engine::GameObject* copy = model && point ? lift_stand_in::Board(*point, lift_stand_in::Ride::Arrival) : nullptr;
+    if (copy) {
+        // On the standing point, facing the world's forward, at the model's own scale.
+        copy->transform().SetLocalScale(model->transform().localScale());
         copy->transform().SetLocalPosition(glm::vec3(0));
         copy->transform().SetEulerAngles(glm::vec3(0));
         playerModel = copy;
@@ -97,10 +100,13 @@ void MapEnd::OnTriggerEnter(engine::GameObject& other) {
     SetMove(lift ? lift->Find(lift_names::kEndCabin) : nullptr);
     engine::GameObject* model = CharacterModel();
     engine::GameObject* point = gameObject().Find(lift_names::kPlayerPoint);
-    if (model && point) {
-        engine::GameObject* copy = world().Instantiate(*model, nullptr, model->transform().position(),
-                                                       model->transform().rotation());
-        copy->SetParent(point, true);
+    engine::GameObject* copy = model && point ? lift_stand_in::Board(*point, lift_stand_in::Ride::Departure) : nullptr;
+    if (copy) {
+        // Where the model stands in the world, on the standing point's scale.
+        copy->transform().SetPosition(model->transform().position());
+        copy->transform().SetRotation(model->transform().rotation());
+        copy->transform().SetLocalScale(model->transform().localScale() / point->transform().lossyScale());
+        copy->SetActive(model->activeSelf());
         SetMove(copy);
         playerModel = copy;
         Follow = true;

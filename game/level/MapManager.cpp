@@ -14,6 +14,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/level/LevelNames.h"
 #include "game/level/LevelNavigation.h"
+#include "game/level/LiftStandIn.h"
 #include "game/level/MapEndAnimator.h"
 #include "game/level/MapStart.h"
 #include "game/level/PoolReturnTimer.h"
@@ -120,6 +121,7 @@ void MapManager::CreateLevelScene() {
     enemyParent = parent;
     end = miniLevelNum < static_cast<int>(record.MiniLevel.size()) - 1 ? model->Find(level_names::kEndLift) : nullptr;
     if (parent) GameManager::GetInstance().SetLevelEnemyNum(*parent);
+    WarmUpForPlay(*model);
     if (miniLevelNum > 0) {
         engine::GameObject* start = model->Find(level_names::kStartLift);
         if (auto* lift = start ? start->GetComponentInChildren<MapStart>() : nullptr) lift->Follow();
@@ -127,6 +129,7 @@ void MapManager::CreateLevelScene() {
 }
 
 void MapManager::DestoryLevelScene() {
+    lift_stand_in::StepOff();  // the stand-in outlives the lift it rode
     engine::World::Current().Destroy(levelModel.get());
     levelModel = nullptr;
     end = nullptr;

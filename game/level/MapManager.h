@@ -18,6 +18,7 @@
 #include "game/core/DataTables.h"
 #include "game/core/GunTypes.h"
 #include "game/level/KeyedPool.h"
+#include "game/level/LiftStandIn.h"
 
 namespace game {
 
@@ -51,6 +52,9 @@ public:
     engine::ObjectRef bulletParent;
 
     KeyedPool fxPool, moneyPool, enemyPool, bulletPool, bulletFirePool, bulletImpactPool;
+    // The character's stand-ins on the arrival and departure rides, kept between rides
+    // (LiftStandIn.h).
+    lift_stand_in::Kept liftStandIns;
 
     // The record "Level" + levelNum. Every folded level number has one: the table is checked
     // when it is loaded.
@@ -99,6 +103,9 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // What play will show, made ready while the mini level is built (PlayWarmUp.cpp).
+    void WarmUpForPlay(engine::GameObject& levelModel);
+    bool sceneAnimatorsPrepared_ = false;
     engine::GameObject* TakeOrCopy(KeyedPool& pool, std::string_view key, const engine::TemplateRef& source,
                                    engine::GameObject* parent, void (*beforeShow)(engine::GameObject&));
     void ForEachEnemy(void (*fn)(engine::GameObject&));

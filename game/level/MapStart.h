@@ -1,7 +1,7 @@
 #pragma once
 // The start lift: from the second mini level of a level on, it rises into place carrying a
-// copy of the character's model; when the ride ends the copy is hidden, the real character is
-// shown where it already stands, and play may begin.
+// stand-in for the character's model (a kept copy, LiftStandIn.h); when the ride ends the
+// stand-in is hidden, the real character is shown where it already stands, and play may begin.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -10,7 +10,7 @@ namespace game {
 class MapStart : public engine::Component {
 public:
     engine::ObjectRef playerPoint;  // the standing point "Point_Player"
-    engine::ObjectRef playerModel;  // the copy of the character's model for the ride
+    engine::ObjectRef playerModel;  // the stand-in for the character's model on the ride
 
     void Follow();
     // Events of the arrival clip.

@@ -91,6 +91,9 @@ void MoveController::OnFirstFrame() {
     }
     SetGun(true, 0);
     InitPro();
+    // A gun change in play swaps the model's controller: every gun's is parsed now.
+    if (engine::Animator* model = anim(); model && GameManager::instance)
+        model->Prepare(GameManager::instance->gunAnimtors);
 }
 
 void MoveController::Init(int) {

@@ -112,7 +112,7 @@ TEST_F(SoldierFiring, PistolAndSubMachineGunShotsReuseTheRiflesPooledBullets) {
             move->GunShoot({0, 0, 8});
             std::vector<engine::GameObject*> flying = Fired("AssaultRifleDefault");
             ASSERT_EQ(flying.size(), 1u);
-            EXPECT_EQ(parent->childCount(), before + 1) << "one flash is new; the bullet came from the pool";
+            EXPECT_EQ(parent->childCount(), before) << "the bullet came from the pool, the flash from its warmed copies";
             game::MapManager::instance->PutBullet(*flying[0]);
         }
     }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/store/KeyValueStore.h"
+#include "unit/support/HeapAllocations.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -350,5 +351,36 @@ TEST(KeyValueStore, DefaultPathFollowsTheDataHomeConvention) {
         setenv("HOME", savedHome.c_str(), 1);
     } else {
         unsetenv("HOME");
+    }
+}
+
+// A coin's pickup writes the money in the middle of a fight: once the key has been written,
+// another write takes nothing from the heap, neither ours nor the database library's, on a
+// save file as in memory; and every write is still committed at once. (On a file the log's
+// index takes a block once per 4096 writes since the last checkpoint: the game checkpoints
+// at every transition.)
+TEST_F(KeyValueStoreFile, ASetOfAKeyWrittenBeforeAllocatesNothing) {
+    constexpr int kCoins = 200;
+    for (const bool onFile : {true, false}) {
+        SCOPED_TRACE(onFile ? "save file" : "in memory");
+        auto store = OpenOrFail(onFile ? path_ : fs::path(":memory:"));
+        ASSERT_NE(store, nullptr);
+        // The library's blocks are counted at all (an open store holds some).
+        ASSERT_GT(KeyValueStore::libraryAllocationCount(), 0u);
+        // The first writes after opening start the log and the library's caches.
+        for (int warmUp = 0; warmUp < 4; ++warmUp) {
+            store->SetInt("Money", 0);
+            store->SetString("UseGunName", "SMGDefault");
+        }
+        const uint64_t heap = tests::HeapAllocations();
+        const uint64_t library = KeyValueStore::libraryAllocationCount();
+        for (int coin = 1; coin <= kCoins; ++coin) {
+            store->SetInt("Money", coin);
+            store->SetString("UseGunName", coin % 2 ? "PistolDefault" : "SMGDefault");
+        }
+        EXPECT_EQ(tests::HeapAllocations() - heap, 0u);
+        EXPECT_EQ(KeyValueStore::libraryAllocationCount() - library, 0u);
+        EXPECT_EQ(store->GetInt("Money"), kCoins);
+        EXPECT_EQ(store->commits(), 8u + 2u * kCoins);
     }
 }
