@@ -71,8 +71,23 @@ void PooledFree(void* p) {
     gFree[static_cast<size_t>(c)] = block;
 }
 
+// Free blocks of every class up to 256 KiB from the start, many of the small ones: a busy
+// fight keeps hundreds of the library's small arrays alive at once (the predictive contacts
+// of the bullets' continuous collision above all), and each new peak would otherwise take a
+// fresh block in the middle of play. The busy fight's test of allocations needed 256 of each
+// small class (64 were not enough). About 2 MiB, taken once at start.
+constexpr int kPrimedClasses = 14;       // 32 bytes .. 256 KiB
+constexpr int kSmallClasses = 8;         // up to 4 KiB: many arrays at once
+constexpr int kSmallBlocksPrimed = 256;
+
 [[maybe_unused]] const bool installed = [] {
     btAlignedAllocSetCustom(PooledAlloc, PooledFree);
+    std::array<void*, kSmallBlocksPrimed> blocks{};
+    for (int c = 0; c < kPrimedClasses; ++c) {
+        const int count = c < kSmallClasses ? kSmallBlocksPrimed : 1;
+        for (int i = 0; i < count; ++i) blocks[static_cast<size_t>(i)] = PooledAlloc(kSmallest << c);
+        for (int i = 0; i < count; ++i) PooledFree(blocks[static_cast<size_t>(i)]);
+    }
     return true;
 }();
 
