@@ -25,7 +25,13 @@ ClipDecoder::ClipDecoder(std::vector<std::string> files) {
         slot.file = std::move(file);
         slots_.push_back(std::move(slot));
     }
-    worker_ = std::thread([this] { Run(); });
+    worker_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<ClipDecoder*>(self)->Run();
+            return 0;
+        },
+        "ClipDecoder", this);
+    if (!worker_) Run();  // no thread to be had: decode here, before the caller goes on
 }
 
 ClipDecoder::~ClipDecoder() {
@@ -33,7 +39,7 @@ ClipDecoder::~ClipDecoder() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    worker_.join();
+    if (worker_) SDL_WaitThread(worker_, nullptr);
     for (Slot& slot : slots_)
         if (!slot.taken && slot.chunk) Mix_FreeChunk(slot.chunk);
 }

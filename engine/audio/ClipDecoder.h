@@ -7,10 +7,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Expected.h"
+
+struct SDL_Thread;
 
 struct Mix_Chunk;
 
@@ -55,7 +56,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable finished_;
     bool stop_ = false;
-    std::thread worker_;
+    // An SDL thread, not a std::thread: SDL keeps per-thread state (its error text) that it
+    // frees only for threads it made.
+    SDL_Thread* worker_ = nullptr;
 };
 
 }  // namespace engine
