@@ -36,9 +36,34 @@ std::filesystem::path SpriteTextures::PathOf(const std::filesystem::path& genera
     return p;
 }
 
+namespace {
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
+std::optional<glm::ivec2> ReadPixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite);
+}  // namespace
+
+// Screens size their pictures whenever a slot or a card changes: each picture's header is read
+// once per generated root, and a known size is found again without building its path (the
+// generated pictures do not change while the game runs).
 std::optional<glm::ivec2> SpriteTextures::PixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite) {
     if (sprite.empty()) return std::nullopt;
-    std::ifstream in(PathOf(generatedRoot, sprite), std::ios::binary);
+    static ByName<ByName<glm::ivec2>> known;  // a missing picture is not kept: it is a fault each time
+    auto root = known.find(generatedRoot.native());
+    if (root == known.end()) root = known.emplace(generatedRoot.native(), ByName<glm::ivec2>{}).first;
+    if (auto found = root->second.find(sprite); found != root->second.end()) return found->second;
+    const std::optional<glm::ivec2> size = ReadPixelSize(generatedRoot, sprite);
+    if (size) root->second.emplace(std::string(sprite), *size);
+    return size;
+}
+
+namespace {
+std::optional<glm::ivec2> ReadPixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite) {
+    std::ifstream in(SpriteTextures::PathOf(generatedRoot, sprite), std::ios::binary);
     unsigned char h[24];
     if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
     // signature, then the IHDR chunk: length, "IHDR", width and height big-endian
@@ -49,6 +74,7 @@ std::optional<glm::ivec2> SpriteTextures::PixelSize(const std::filesystem::path&
     auto be = [&](int at) { return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]); };
     return glm::ivec2(be(16), be(20));
 }
+}  // namespace
 
 const SpriteRegion& SpriteTextures::Get(std::string_view sprite, const GameObject& user) {
     if (sprite.empty()) return plain_;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/render/PngWriter.h"
@@ -193,6 +194,16 @@ TEST_F(FlatSceneTest, SpriteSizeComesFromThePictureHeader) {
     slot.sprite = "UI/SlotBg";
     ASSERT_TRUE(slot.SetNativeSize());
     EXPECT_EQ(slot.GetComponent<engine::RectTransform>()->sizeDelta, glm::vec2(200, 200));
+    {
+        // Known once, a picture's size is found again without a path built or a file opened:
+        // the slots and cards size their pictures in play.
+        const bool wasCounting = engine::AllocationCounter::counting();
+        engine::AllocationCounter::SetCounting(true);
+        const uint64_t before = engine::AllocationCounter::HeapAllocations();
+        EXPECT_TRUE(slot.SetNativeSize());
+        EXPECT_EQ(engine::AllocationCounter::HeapAllocations() - before, 0u);
+        engine::AllocationCounter::SetCounting(wasCounting);
+    }
     slot.sprite = "UI/NoSuchPicture";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(slot.SetNativeSize());
