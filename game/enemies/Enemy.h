@@ -275,6 +275,7 @@ private:
     void MiniGunShot();
     void BossVolley(const glm::vec3& targ);
     void StartAiming();
+    void MakeAimLine();  // the sniper's aiming line, a child of the enemy
     void AimFrame(float dt);
     void SniperShot();
     void LeaveAim();

@@ -52,6 +52,17 @@ void Enemy::LoadGunMeg() {
     }
     gunType = *gun;
     SetGunMeg(model->name());
+    // The sniper's aiming line is made now, hidden, rather than in the middle of the fight.
+    if (gunType == GunType::SniperRifleDefault && !rayLine) {
+        MakeAimLine();
+        if (rayLine) rayLine->SetActive(false);
+    }
+}
+
+void Enemy::MakeAimLine() {
+    auto loaded = world().resources().LoadTemplate("Common/RayLine");
+    if (loaded) rayLine = world().Instantiate(**loaded, &gameObject());
+    else std::fprintf(stderr, "enemy \"%s\": %s\n", gameObject().name().c_str(), loaded.error().c_str());
 }
 
 void Enemy::SetGunMeg(std::string_view gunName) {
@@ -227,11 +238,7 @@ void Enemy::BossVolley(const glm::vec3& targ) {
 void Enemy::StartAiming() {
     if (anim) anim->SetSpeed(0);
     sniperRifleDefaultShoot = true;
-    if (!rayLine) {
-        auto loaded = world().resources().LoadTemplate("Common/RayLine");
-        if (loaded) rayLine = world().Instantiate(**loaded, &gameObject());
-        else std::fprintf(stderr, "enemy \"%s\": %s\n", gameObject().name().c_str(), loaded.error().c_str());
-    }
+    if (!rayLine) MakeAimLine();
     if (rayLine) rayLine->SetActive(true);
 }
 

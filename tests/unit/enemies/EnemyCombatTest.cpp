@@ -88,6 +88,17 @@ TEST_F(EnemyCombat, AnEmptyMagazineReloadsForTheGunsCoolingAndAPelletShotCostsOn
     EXPECT_EQ(e.GetRoundsLeft(), 6);
 }
 
+TEST_F(EnemyCombat, ASnipersAimingLineIsMadeHiddenWithTheEnemyNotInTheFightsMiddle) {
+    Enemy& e = Spawn("Sniper", {0, 0, 0});
+    Frames(1);  // its gun is read before its first frame of play
+    ASSERT_TRUE(e.GetAimLine()) << "made ahead: a copy made at the first aim would allocate mid-fight";
+    EXPECT_FALSE(e.GetAimLine()->activeSelf()) << "and hidden until the enemy aims";
+    EXPECT_EQ(e.GetAimLine()->parent(), &e.gameObject());
+    Enemy& pistol = Spawn("Pistol", {4, 0, 0});
+    Frames(1);
+    EXPECT_FALSE(pistol.GetAimLine()) << "only the sniper aims with a line";
+}
+
 TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMeanwhile) {
     for (bool killed : {false, true}) {
         const int shotsBefore = ActiveShots("SniperRifleDefault");  // the first round's may still fly
