@@ -87,6 +87,8 @@ public:
     size_t colliderCount() const { return shownColliders_.size(); }
     size_t touchingPairCount() const { return tracker_.pairCount(); }
     uint64_t queryShapeTestCount() const { return queryShapeTests_; }
+    // The library's world, for the benchmark that steps a bare copy of the same bodies beside it.
+    btDiscreteDynamicsWorld& library() const { return *dynamics_; }
 
     // Whether the collider of `side` is still shown in the same showing as when its pair began.
     bool Listening(const ContactSide& side) const;
