@@ -44,8 +44,6 @@ void BM_CrowdFrame(benchmark::State& state) {
         holding += enemy->IsShooting() || enemy->IsReloading();
     }
     state.counters["walking"] = walking;
-    state.counters["soldierY"] = game::GameManager::instance->Player->transform().position().y;
-    state.counters["soldierZ"] = game::GameManager::instance->Player->transform().position().z;
     state.counters["holding"] = holding;
     state.counters["bodies"] = static_cast<double>(fight.scene.modules->physics.bodyCount());
 }
