@@ -3,7 +3,8 @@
 // per enemy at every size.
 //   stillfire_bench --benchmark_filter=Crowd
 // Counters: perEnemy, the frame's time divided by the enemies in it (shown in seconds);
-// chasing, the enemies still chasing at the end; allocations and name lookups per frame.
+// chasing, the enemies still chasing at the end; allocations, name lookups and the shape tests
+// of the physics queries per frame.
 // Goals: perEnemy within 1.3x from 10 to 300, the 30-enemy frame under 0.7 ms, nothing
 // allocated and nothing looked up by name after warm-up.
 #include <benchmark/benchmark.h>
@@ -27,7 +28,11 @@ void BM_CrowdFrame(benchmark::State& state) {
     engine::World& world = *fight.scene.world;
     const bench::AllocationMark before = bench::MarkAllocations();
     const uint64_t lookupsBefore = engine::NameLookups::count;
+    const engine::PhysicsWorld& physics = fight.scene.modules->physics;
+    const uint64_t shapeTestsBefore = physics.queryShapeTestCount();
     for (auto _ : state) world.Frame(support::kBusyFightFrame);
+    state.counters["queryShapeTests"] = benchmark::Counter(
+        static_cast<double>(physics.queryShapeTestCount() - shapeTestsBefore), benchmark::Counter::kAvgIterations);
     bench::ReportAllocationsPerIteration(state, before);
     state.counters["nameLookups"] = benchmark::Counter(
         static_cast<double>(engine::NameLookups::count - lookupsBefore), benchmark::Counter::kAvgIterations);
@@ -45,7 +50,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     }
     state.counters["walking"] = walking;
     state.counters["holding"] = holding;
-    state.counters["bodies"] = static_cast<double>(fight.scene.modules->physics.bodyCount());
+    state.counters["bodies"] = static_cast<double>(physics.bodyCount());
 }
 // A fixed number of frames, 30 s of the fight (several rounds of firing and reloading): building
 // and warming a crowd of 300 takes many seconds, so each size is built once per run.
