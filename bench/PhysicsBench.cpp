@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "PhysicsBeside.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -198,6 +200,35 @@ BENCHMARK(BM_PhysicsBusyStep)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same steps, the engine's physics step alone (its components run untimed around it), and
+// the library stepping a bare copy of the same bodies beside it: "bare_us" and "ratio".
+void BM_PhysicsBusyStepBesideBare(benchmark::State& state) {
+    BusyLevel level(state.range(0) != 0, state.range(1) != 0);
+    bench::PhysicsStepStopwatch stopwatch(level.world);
+    bench::BareLibraryCopy bare;
+    double engineSeconds = 0, bareSeconds = 0;
+    for (auto _ : state) {
+        level.world.Frame(engine::Time::kFixedStep);
+        const double step = stopwatch.TakeSeconds();
+        bare.CopyFrom(level.physics.scene().library());
+        const bench::Clock::time_point t0 = bench::Clock::now();
+        bare.Step(engine::Time::kFixedStep);
+        bareSeconds += std::chrono::duration<double>(bench::Clock::now() - t0).count();
+        engineSeconds += step;
+        state.SetIterationTime(step);
+    }
+    state.counters["bare_us"] = benchmark::Counter(bareSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bareSeconds > 0 ? engineSeconds / bareSeconds : 0;
+    state.counters["continuous"] = bare.continuousCount();
+    state.counters["objects"] = bare.objectCount();
+}
+BENCHMARK(BM_PhysicsBusyStepBesideBare)
+    ->ArgNames({"kinematic", "pooled"})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // Building a mini level's static geometry from nothing and tearing it down: objects, components

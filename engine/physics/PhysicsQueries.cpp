@@ -1,6 +1,8 @@
 // The scene's ray, line and sphere queries. They see solid colliders whose object's layer is
 // in the mask and skip triggers and the ignored caster, deciding per collider (a body's parts
-// may sit on different objects) instead of trusting the library objects' filter groups.
+// may sit on different objects) instead of trusting the library objects' filter groups. The
+// mask is tested as the broadphase hands each object over, before the exact shape test, so a
+// query for enemies never tests the walls its ray crosses; the part hit is checked again.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -29,7 +31,10 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object->hasContactResponse() && !scene_.Ignored(object, ignore_);
+        if (!object->hasContactResponse() || !scene_.MaySee(object, mask_) || scene_.Ignored(object, ignore_))
+            return false;
+        scene_.CountShapeTest();
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -128,7 +133,8 @@ void PhysicsScene::OverlapSphere(const glm::vec3& center, float radius, uint32_t
     SphereOverlaps overlaps(*this, *queryObject_, layerMask, out);
     for (btBroadphaseProxy* proxy : queryProxies_) {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!object->hasContactResponse()) continue;  // triggers
+        if (!object->hasContactResponse() || !MaySee(object, layerMask)) continue;  // triggers, other layers
+        CountShapeTest();
         dynamics_->contactPairTest(queryObject_.get(), object, overlaps);
     }
 }
@@ -157,6 +163,19 @@ bool PhysicsScene::Ignored(const btCollisionObject* object, const GameObject* ig
             return static_cast<const ColliderEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
         case kBodyObject:
             return static_cast<const BodyEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
+        default: return false;
+    }
+}
+
+bool PhysicsScene::MaySee(const btCollisionObject* object, uint32_t layerMask) const {
+    if (!object) return false;
+    switch (object->getUserIndex()) {
+        case kColliderObject:
+            return Visible(*static_cast<const ColliderEntry*>(object->getUserPointer()), layerMask, nullptr);
+        case kBodyObject:
+            for (const ColliderEntry* part : static_cast<const BodyEntry*>(object->getUserPointer())->members)
+                if (Visible(*part, layerMask, nullptr)) return true;
+            return false;
         default: return false;
     }
 }

@@ -86,6 +86,9 @@ public:
     size_t bodyCount() const { return shownBodies_.size(); }
     size_t colliderCount() const { return shownColliders_.size(); }
     size_t touchingPairCount() const { return tracker_.pairCount(); }
+    uint64_t queryShapeTestCount() const { return queryShapeTests_; }
+    // The library's world, for the benchmark that steps a bare copy of the same bodies beside it.
+    btDiscreteDynamicsWorld& library() const { return *dynamics_; }
 
     // Whether the collider of `side` is still shown in the same showing as when its pair began.
     bool Listening(const ContactSide& side) const;
@@ -94,6 +97,10 @@ public:
     ColliderEntry* ColliderOf(const btCollisionObject* object, int childIndex) const;
     // Whether a query that skips `ignore` and its descendants may skip all of `object`.
     bool Ignored(const btCollisionObject* object, const GameObject* ignore) const;
+    // Whether a query with this mask may see some part of `object`: its layers are looked at
+    // before its shape is tested (the layers read now, as the exact check reads them).
+    bool MaySee(const btCollisionObject* object, uint32_t layerMask) const;
+    void CountShapeTest() const { ++queryShapeTests_; }
     // Whether a query with this mask sees the collider.
     static bool Visible(const ColliderEntry& c, uint32_t layerMask, const GameObject* ignore);
 
@@ -173,6 +180,7 @@ private:
     std::unique_ptr<btCollisionObject> queryObject_;
     std::vector<btBroadphaseProxy*> queryProxies_;
     std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> queryStack_;
+    mutable uint64_t queryShapeTests_ = 0;  // counted where a query hands an object to the exact test
 };
 
 }  // namespace engine

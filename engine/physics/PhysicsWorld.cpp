@@ -65,6 +65,8 @@ size_t PhysicsWorld::bodyCount() const { return scene_->bodyCount(); }
 
 size_t PhysicsWorld::colliderCount() const { return scene_->colliderCount(); }
 
+uint64_t PhysicsWorld::queryShapeTestCount() const { return scene_->queryShapeTestCount(); }
+
 void PhysicsWorld::Step(World&, float stepSeconds) { scene_->Step(stepSeconds); }
 
 }  // namespace engine

@@ -51,6 +51,10 @@ public:
     // Shown bodies and colliders, for tests and benchmarks.
     size_t bodyCount() const;
     size_t colliderCount() const;
+    // The exact shape tests the queries have made so far (a ray against one library object,
+    // a sphere against one): what a mask, a trigger or an ignored caster spares is not counted.
+    // For tests and benchmarks.
+    uint64_t queryShapeTestCount() const;
 
     // Fresh heap blocks the physics library has taken since the program started (its freed
     // blocks are recycled, see LibraryAllocations.cpp). It allocates through its own hook,

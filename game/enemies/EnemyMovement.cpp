@@ -141,7 +141,9 @@ void Enemy::OnStep() {
         return;
     }
     // The probes only matter when the body moves itself: cast them past the agent's hand-over.
-    if (CheckFronted(transform().forward())) move_vect = glm::vec3(0);
+    // A wall in front only stops a move, so a body standing still (firing, reloading, arrived)
+    // does not look for one.
+    if (move_vect != glm::vec3(0) && CheckFronted(transform().forward())) move_vect = glm::vec3(0);
     if (!CheckGrounded(glm::vec3(0, -1, 0))) move_vect += glm::vec3(0, -1, 0) * fall_speed;
     SetNavAgentEnabled(false);
     const glm::vec3 diff = move_vect - current_move;

@@ -2,8 +2,11 @@
 // The busiest fight the budgets speak of, ready to play: a real mini level (walls, cover, two
 // ramps, the navmesh) from tests/support/BusyLevel.map with thirty enemies chasing the soldier
 // and firing, warmed up until every enemy has seen, chased and fired and the pools have grown.
+// The crowd may be made smaller or larger: fewer keep the map's first enemies, more add copies
+// of the map's enemies, kind after kind, on free floor cells spread over the halls.
 // Shared by the benchmarks that time it and the tests that count what its frames allocate,
 // look up and draw. The including target defines STILLFIRE_TEST_SUPPORT (this folder).
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/LevelNavigation.h"
@@ -25,13 +29,86 @@ namespace support {
 
 inline constexpr float kBusyFightFrame = 0.02f;      // one physics step a frame
 inline constexpr int kBusyFightWarmUpFrames = 1500;  // 30 s: every enemy has seen, chased and fired, the pools have grown
+inline constexpr int kBusyFightEnemies = 30;         // the map's own crowd
+
+// Gives the map exactly `count` enemies. Beyond the map's own, each added one copies the map's
+// enemy (count mod the map's) onto a floor cell whose four neighbours are open floor, away
+// from the soldier's spot and from every other enemy; the cells are taken in a fixed scattered
+// order, so every run builds the same crowd.
+inline std::string SetEnemyCount(game::LevelMap& map, int count, const glm::vec3& soldier) {
+    if (count < 0) return "tests/support/BusyLevel.map: a crowd of " + std::to_string(count) + " enemies";
+    const std::vector<game::MapEnemy> own = map.enemies;
+    if (count <= static_cast<int>(own.size())) {
+        map.enemies.resize(static_cast<size_t>(count));
+        return {};
+    }
+    auto taken = [&](game::CellPos p) {
+        for (const game::MapEnemy& e : map.enemies)
+            if (std::abs(e.cell.column - p.column) <= 1 && std::abs(e.cell.row - p.row) <= 1) return true;
+        return false;
+    };
+    auto open = [&](game::CellPos p) {
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (dr != 0 && dc != 0) continue;
+                if (!map.Inside(p.column + dc, p.row + dr)) return false;
+                const game::MapCell& cell = map.At(p.column + dc, p.row + dr);
+                if (cell.raised || (cell.kind != game::CellKind::Floor && cell.kind != game::CellKind::EnemyMark))
+                    return false;
+            }
+        return true;
+    };
+    std::vector<game::CellPos> cells;
+    for (int row = 0; row < map.rows; ++row)
+        for (int column = 0; column < map.columns; ++column) {
+            const game::CellPos p{column, row};
+            const glm::vec3 at = map.CellCentre(p);
+            if (open(p) && glm::distance(at, soldier) > 4.0f) cells.push_back(p);
+        }
+    // A fixed scatter: neighbouring cells end up far apart in the order.
+    std::stable_sort(cells.begin(), cells.end(), [](game::CellPos a, game::CellPos b) {
+        return (a.column * 7 + a.row * 13) % 17 < (b.column * 7 + b.row * 13) % 17;
+    });
+    // One pass keeps a cell between enemies; a crowd that does not fit so goes on cell by cell.
+    for (int pass = 0; pass < 2 && static_cast<int>(map.enemies.size()) < count; ++pass)
+        for (game::CellPos p : cells) {
+            if (static_cast<int>(map.enemies.size()) >= count) break;
+            const bool free = pass == 0 ? !taken(p) : std::none_of(map.enemies.begin(), map.enemies.end(),
+                                                               [&](const game::MapEnemy& e) { return e.cell == p; });
+            if (!free) continue;
+            game::MapEnemy copy = own[map.enemies.size() % own.size()];
+            copy.cell = p;
+            copy.offset = glm::vec2(0.0f);
+            map.enemies.push_back(copy);
+        }
+    if (static_cast<int>(map.enemies.size()) < count)
+        return "tests/support/BusyLevel.map: room for " + std::to_string(map.enemies.size()) + " enemies, not " +
+               std::to_string(count);
+    return {};
+}
+
+// Keeps the soldier on his spot: blasts push him, and a soldier thrown onto a crate or into a
+// corner would leave the crowd walking to a place it cannot reach instead of fighting.
+class HoldOnSpot : public engine::Component {
+public:
+    glm::vec3 spot{0};
+
+protected:
+    void OnStep() override {
+        const glm::vec3 at = transform().position();
+        if (at.x == spot.x && at.z == spot.z) return;
+        transform().SetPosition({spot.x, at.y, spot.z});
+        if (auto* body = GetComponent<engine::RigidBody>()) body->SetVelocity({0, body->velocity().y, 0});
+    }
+};
 
 struct BusyFight {
+    static inline const glm::vec3 kSoldierSpot{0, 0, 20};
     PlayingMainScene scene;
     std::unique_ptr<engine::GameObject> level;
     std::string error;
 
-    BusyFight() {
+    explicit BusyFight(int enemies = kBusyFightEnemies) {
         if (!scene.ok) {
             error = scene.world->quitMessage();
             return;
@@ -44,6 +121,8 @@ struct BusyFight {
             error = map.error();
             return;
         }
+        error = SetEnemyCount(*map, enemies, kSoldierSpot);
+        if (!error.empty()) return;
         engine::World& world = *scene.world;
         auto loaded = engine::TemplateLoader::FromJson(game::ExpandLevelMap(*map), "BusyLevel", world.resources());
         if (!loaded) {
@@ -64,9 +143,10 @@ struct BusyFight {
         gm.SetLevelEnemyNum(*manager.enemyParent);
 
         // The soldier stands in the middle behind his revival shield; the enemies cannot die,
-        // so thirty of them keep chasing and firing for the whole run.
+        // so all of them keep chasing and firing for the whole run.
         engine::GameObject* player = gm.Player.get();
-        player->transform().SetPosition({0, 0, 20});
+        player->transform().SetPosition(kSoldierSpot);
+        player->AddComponent<HoldOnSpot>().spot = kSoldierSpot;
         auto* move = player->GetComponent<game::MoveController>();
         move->revive = true;
         move->reviveTime = 1e9f;

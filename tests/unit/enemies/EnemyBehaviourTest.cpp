@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "unit/enemies/EnemyArena.h"
 
 namespace {
@@ -145,6 +146,21 @@ TEST_F(EnemyBehaviour, PauseStopsAllWorkAndADeadEnemyStaysStillAfterUnPause) {
     const glm::vec3 at = e.transform().position();
     Frames(60);
     EXPECT_LT(glm::distance(e.transform().position(), at), 0.05f);
+}
+
+// An enemy standing on its spot, nose to a wall: the ground probe is cast each step, the front
+// probe, which could only stop a move, is not (it would test the wall each step too).
+TEST_F(EnemyBehaviour, AnEnemyStandingStillProbesOnlyTheGroundUnderIt) {
+    Enemy& e = Spawn("Pistol", {0, 0, 0});
+    Wall({0, 1.5f, 0.9f}, {4, 3, 0.2f});
+    Frames(5);
+    ASSERT_EQ(e.state, EnemyState::Patrol);
+    ASSERT_EQ(e.GetMove(), glm::vec3(0)) << "it stands";
+    const engine::PhysicsWorld& physics = *world->physics();
+    const uint64_t before = physics.queryShapeTestCount();
+    Frames(30, 0.02f);  // a physics step each
+    EXPECT_EQ(physics.queryShapeTestCount() - before, 30u) << "the floor under it, once a step";
+    EXPECT_LT(glm::length(e.transform().position()), 0.05f);
 }
 
 TEST_F(EnemyBehaviour, QueriesFindTheNearestStrictlyWithinRange) {

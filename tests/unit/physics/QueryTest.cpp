@@ -138,4 +138,40 @@ TEST_F(Queries, SeeCollidersShownAMomentAgoAndNotThoseTakenOut) {
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 10, hit, engine::kAllLayers)) << "effects are not seen";
 }
 
+// Along +z from (0, 0, 8): a wall, and a crate behind it. A mask that leaves out the wall's layer
+// finds the crate, and the wall is never put to the exact shape test, by a ray or a sphere.
+TEST_F(Queries, AMaskThatLeavesOutTheWallInFrontFindsWhatIsBehindItWithoutTestingTheWall) {
+    GameObject& wall = Box("FrontWall", {0, 0, 10}, {2, 2, 1}, Layer::Wall);
+    Box("Crate", {0, 0, 13}, {1, 1, 1}, Layer::Cover);
+    RaycastHit hit;
+    struct Case {
+        uint32_t mask;
+        const char* found;
+        float distance;
+        uint64_t shapeTests;
+    };
+    for (const Case& c : {Case{engine::kAllLayers, "FrontWall", 1.5f, 2}, Case{LayerBit(Layer::Cover), "Crate", 4.5f, 1},
+                          Case{LayerBit(Layer::Ground), "none", 0, 0}}) {
+        const uint64_t before = physics.queryShapeTestCount();
+        const bool found = physics.Raycast({0, 0, 8}, {0, 0, 1}, 20, hit, c.mask);
+        EXPECT_EQ(found ? hit.object->name() : "none", c.found) << "mask " << c.mask;
+        if (found) EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << "mask " << c.mask;
+        EXPECT_EQ(physics.queryShapeTestCount() - before, c.shapeTests) << "ray, mask " << c.mask;
+    }
+    std::vector<Collider*> found;
+    const uint64_t before = physics.queryShapeTestCount();
+    physics.OverlapSphere({0, 0, 11.5f}, 1.2f, LayerBit(Layer::Cover), found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().name(), "Crate");
+    EXPECT_EQ(physics.queryShapeTestCount() - before, 1u) << "the sphere touches the wall's bounds too";
+
+    // A layer set in code counts at once, before any step re-files the wall.
+    wall.SetLayer(Layer::Cover);
+    ASSERT_TRUE(physics.Raycast({0, 0, 8}, {0, 0, 1}, 20, hit, LayerBit(Layer::Cover)));
+    EXPECT_EQ(hit.object->name(), "FrontWall");
+    wall.SetLayer(Layer::Wall);
+    ASSERT_TRUE(physics.Raycast({0, 0, 8}, {0, 0, 1}, 20, hit, LayerBit(Layer::Cover)));
+    EXPECT_EQ(hit.object->name(), "Crate");
+}
+
 }  // namespace
