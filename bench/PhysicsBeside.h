@@ -11,6 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/physics/PairFilter.h"
 
 namespace bench {
 
@@ -55,19 +56,6 @@ private:
     Clock::duration total_{};
 };
 
-// The same pair rule the engine's scene gives the library: layers that collide, and not two
-// solids that neither move by the simulation (static and kinematic ones cannot push each other).
-struct SamePairRule : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject() || !a->hasContactResponse() ||
-               !b->hasContactResponse();
-    }
-};
 
 // The library on its own, holding a copy of every object of the engine's library world: the
 // same shapes (shared), placements, velocities, masses, flags, layer filters, gravity and
@@ -180,7 +168,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
-    SamePairRule pairRule_;
+    engine::PairFilter pairRule_;  // the engine's own pair rule
     std::unordered_map<const btCollisionObject*, Copied> copies_;
     uint64_t generation_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsDispatch.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SceneParts.h"
@@ -20,21 +21,6 @@ namespace {
 // apart for a while before it drops them.
 constexpr float kTouchDistance = 0.001f;
 
-// Which pairs of library objects are worth a narrow-phase test: layers that collide, and at
-// least one side that either moves by the simulation or is a trigger. Static and kinematic
-// solids never push each other, so their pairs would only cost time (30 enemies walking under
-// their agents are kinematic); a kinematic body still meets static triggers.
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject() || !a->hasContactResponse() ||
-               !b->hasContactResponse();
-    }
-};
 
 }  // namespace
 
