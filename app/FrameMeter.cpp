@@ -78,6 +78,12 @@ void FrameMeter::EndFrame(engine::World& world, long frame) {
 
     if (countAllocations_ && MeasuresAllocations(frame, kind)) {
         ++measuredFrames_;
+        const game::GameManager* gm = game::GameManager::instance;
+        if (gm && gm->gameState == game::GameState::Start) {
+            ++playFrames_;
+            if (allocated.total() > 0) ++allocatingPlayFrames_;
+            if (allocated.total() > mostInAPlayFrame_) mostInAPlayFrame_ = allocated.total();
+        }
         if (allocated.total() > 0) {
             ++allocatingFrames_;
             AllocatingFrame entry{frame, allocated.total(), allocated.library, game::GameManager::levelNum, 0};
@@ -116,6 +122,10 @@ nlohmann::ordered_json FrameMeter::Report() const {
                                   {"frames", measuredFrames_},
                                   {"framesThatAllocated", allocatingFrames_},
                                   {"mostInOneFrame", most.empty() ? 0 : most[0]["allocations"].get<uint64_t>()},
+                                  {"inPlay",
+                                   {{"frames", playFrames_},
+                                    {"framesThatAllocated", allocatingPlayFrames_},
+                                    {"mostInOneFrame", mostInAPlayFrame_}}},
                                   {"most", most}};
     return performance;
 }

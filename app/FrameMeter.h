@@ -84,6 +84,11 @@ private:
 
     long measuredFrames_ = 0;
     long allocatingFrames_ = 0;
+    // The same for the measured frames of play itself (the fight running, not a screen between
+    // levels, a lift ride or the pause panel).
+    long playFrames_ = 0;
+    long allocatingPlayFrames_ = 0;
+    uint64_t mostInAPlayFrame_ = 0;
     TopList<AllocatingFrame, kListed, &FrameMeter::CountOf> mostAllocations_;
 };
 

@@ -80,6 +80,13 @@ TEST_F(PerformanceReport, FiguresAreOrderedAndTransitionsAreTheMiniLevelsBuiltAf
         const nlohmann::json& most = a["most"];
         EXPECT_EQ(most.size(), std::min<size_t>(10, static_cast<size_t>(allocated)));
         EXPECT_EQ(a["mostInOneFrame"], most.empty() ? nlohmann::json(0) : most[0]["allocations"]);
+        // Frames of play itself are some of the measured ones, the fight running most of a run.
+        const nlohmann::json& play = a["inPlay"];
+        const long playFrames = play["frames"];
+        EXPECT_LE(playFrames, measured);
+        EXPECT_GT(playFrames, measured / 2) << "a run is mostly play";
+        EXPECT_LE(play["framesThatAllocated"].get<long>(), std::min(playFrames, allocated));
+        EXPECT_LE(play["mostInOneFrame"].get<long>(), a["mostInOneFrame"].get<long>());
         for (size_t i = 0; i < most.size(); ++i) {
             const nlohmann::json& f = most[i];
             if (i > 0) {
