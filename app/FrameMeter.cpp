@@ -93,8 +93,11 @@ void FrameMeter::EndFrame(engine::World& world, long frame) {
     }
     // Whether a frame is a transition is known only at its end: the traced stacks above this
     // line belong to this frame, so a reader can set a transition's aside.
-    if (traceBudget_ > 0 && engine::AllocationCounter::TraceBudgetLeft() != traceLeftAtBegin_)
-        std::fprintf(stderr, "end of frame %ld (%s)\n", frame, FrameKindName(kind));
+    if (traceBudget_ > 0 && engine::AllocationCounter::TraceBudgetLeft() != traceLeftAtBegin_) {
+        const game::GameManager* gm = game::GameManager::instance;
+        const bool inPlay = gm && gm->gameState == game::GameState::Start;
+        std::fprintf(stderr, "end of frame %ld (%s%s)\n", frame, FrameKindName(kind), inPlay ? ", in play" : "");
+    }
     lastKind_ = kind;
 }
 

@@ -56,7 +56,6 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
         StandsWhereItWasPut(*mesh))
         return true;
     NavLocation from;
-    if (corners_.capacity() < NavMesh::kMaxCorners) corners_.reserve(NavMesh::kMaxCorners);
     if (!mesh || !FindOnMesh(*mesh, from) || !mesh->FindPath(from, target, corners_)) {
         ResetPath();
         return false;
@@ -191,6 +190,9 @@ void NavMeshAgent::TurnToward(const glm::vec3& moved, float dt) {
     turn = std::clamp(turn, -most, most);
     transform().SetRotation(glm::normalize(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * rotation));
 }
+
+// The path's room is made with the agent, so a walk handed over mid-fight allocates nothing.
+void NavMeshAgent::OnCreate() { corners_.reserve(NavMesh::kMaxCorners); }
 
 void NavMeshAgent::OnShow() {
     if (NavigationWorld* nav = world().navigation()) nav->AddAgent(*this);

@@ -63,6 +63,7 @@ public:
     void Advance(const NavMesh* mesh, float stepSeconds);
 
 protected:
+    void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
 

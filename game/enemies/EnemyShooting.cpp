@@ -63,6 +63,8 @@ void Enemy::MakeAimLine() {
     auto loaded = world().resources().LoadTemplate("Common/RayLine");
     if (loaded) rayLine = world().Instantiate(**loaded, &gameObject());
     else std::fprintf(stderr, "enemy \"%s\": %s\n", gameObject().name().c_str(), loaded.error().c_str());
+    // Its two ends are kept from the start: aiming moves them, never makes them.
+    if (auto* line = rayLine ? rayLine->GetComponent<engine::LineRenderer>() : nullptr) line->SetPositionCount(2);
 }
 
 void Enemy::SetGunMeg(std::string_view gunName) {

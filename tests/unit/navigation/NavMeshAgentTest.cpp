@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "unit/navigation/NavLevels.h"
@@ -197,6 +198,18 @@ TEST_F(Agent, StandsWhileDisabledOrPausedAndWalksOnAfter) {
     world.time().timeScale = 1;
     EXPECT_LT(WalkToTheEnd(agent), 10.0f);
     EXPECT_LT(glm::distance(At(agent), glm::vec3(8, 0, 0)), 1e-4f);
+}
+
+TEST_F(Agent, AFirstPathMidFightTakesNothingFromTheHeap) {
+    NavMeshAgent& agent = MakeAgent({-6, 0, -2});
+    world.Frame(kStep);  // made and shown, as the mini level's build does
+    const bool wasCounting = engine::AllocationCounter::counting();
+    engine::AllocationCounter::SetCounting(true);
+    const uint64_t before = engine::AllocationCounter::HeapAllocations();
+    ASSERT_TRUE(agent.SetDestination({6, 0, 4}));
+    const uint64_t made = engine::AllocationCounter::HeapAllocations() - before;
+    engine::AllocationCounter::SetCounting(wasCounting);
+    EXPECT_EQ(made, 0u) << "the path's room is made with the agent";
 }
 
 TEST_F(Agent, PlansThatFailLeaveNoPath) {
