@@ -115,13 +115,13 @@ void Enemy::FireFlash(GunFireFxType fx) {
     if (!first) return;
     if (engine::GameObject* flash =
             MapManager::GetInstance().GetBulletFire(fx, first->transform().position(), first->transform().eulerAngles()))
-        if (flash->name() != GunFireFxTypeName(fx)) flash->SetName(std::string(GunFireFxTypeName(fx)));
+        if (flash->name() != GunFireFxTypeName(fx)) flash->SetName(GunFireFxTypeName(fx));
 }
 
 void Enemy::ArmBullet(engine::GameObject& bullet, std::string_view name, const glm::vec3& velocity) {
     bullet.SetLayer(game::Layer::EnemyBullet);
     PaintBulletForSide(bullet, BulletMaster::Enemy);
-    if (bullet.name() != name) bullet.SetName(std::string(name));
+    if (bullet.name() != name) bullet.SetName(name);
     if (auto* body = bullet.GetComponent<engine::RigidBody>()) body->SetVelocity(velocity);
     if (auto* shot = bullet.GetComponent<ExplodingProjectile>()) {
         shot->atk = EnemyDamage();

@@ -220,7 +220,7 @@ engine::GameObject* MapManager::GetFx(std::string_view perfabName, const glm::ve
     if (!o) return nullptr;
     o->transform().SetLocalPosition(pos);
     o->transform().SetLocalEulerAngles(angle);
-    o->SetName(std::string(perfabName));
+    o->SetName(perfabName);
     if (auto* fx = o->GetComponentInChildren<engine::ParticleSystem>()) fx->Play();
     return o;
 }
@@ -230,7 +230,7 @@ engine::GameObject* MapManager::GetProp(std::string_view perfabName, const glm::
     if (!o) return nullptr;
     o->transform().SetLocalPosition(pos);
     o->transform().SetLocalEulerAngles(angle);
-    o->SetName(std::string(perfabName));
+    o->SetName(perfabName);
     if (auto* coin = o->GetComponent<MoneyProp>()) coin->Jump();
     return o;
 }

@@ -29,7 +29,7 @@ namespace {
 // Names the projectile after its pool key; a pooled one already has it, so steady firing
 // makes no new strings.
 void Rename(engine::GameObject& o, std::string_view name) {
-    if (o.name() != name) o.SetName(std::string(name));
+    if (o.name() != name) o.SetName(name);
 }
 
 // The sound of an emptied magazine, by the gun in hand; -1 for none.

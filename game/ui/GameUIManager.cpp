@@ -166,7 +166,8 @@ GunItem* GameUIManager::Slot(int index) const {
 
 void GameUIManager::SetUpSlots() {
     GameData& data = GameData::GetInstance();
-    const auto names = data.GetUseGunIndex();
+    for (int i = 0; i < GameData::kGunSlotCount; ++i) slotNames_[static_cast<size_t>(i)] = data.GetUseGunIndex(i);
+    const auto& names = slotNames_;
     bool anySlot = false;
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         const std::string& name = names[static_cast<size_t>(i)];

@@ -2,6 +2,7 @@
 // The game screen, the heads-up display over a running mini level: the joystick graphics, the
 // gun slots, the guide hand, the level display, the boss banner, money and diamonds, and the
 // pause button.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/core/GameData.h"
 
 namespace game {
 
@@ -89,6 +91,9 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The slots' gun names as the save held them when the slots were set up; kept, so that a
+    // showing of the game screen reuses their room.
+    std::array<std::string, GameData::kGunSlotCount> slotNames_;
     // Parts touched every frame, found once: the boss banner's bars, the guide hand's finger.
     engine::ChildRef bossTrail_, bossBar_, leaderFinger_;
     void SetUpSlots();
