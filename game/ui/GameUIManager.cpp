@@ -1,6 +1,7 @@
 #include "game/ui/GameUIManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
@@ -99,10 +100,16 @@ void GameUIManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
-std::string GameUIManager::ZoneText(int LevelNum) {
+std::string_view GameUIManager::WriteZoneText(int LevelNum, ZoneTextBuffer& buffer) {
     const int z = (LevelNum - 1) / 4 + 1;
     const int k = (LevelNum - 1) % 4 + 1;
-    return "第 " + std::to_string(z) + " 区（" + std::to_string(k) + "/4）";
+    const int n = std::snprintf(buffer, sizeof buffer, "第 %d 区（%d/4）", z, k);
+    return std::string_view(buffer, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+std::string GameUIManager::ZoneText(int LevelNum) {
+    ZoneTextBuffer buffer;
+    return std::string(WriteZoneText(LevelNum, buffer));
 }
 
 void GameUIManager::ShowMoney() {
@@ -210,7 +217,10 @@ void GameUIManager::SetUpLevelDisplay() {
     if (engine::GameObject* group = levelGroup.get()) group->SetActive(show);
     if (!show) return;
     if (engine::GameObject* text = levelNumText.get())
-        if (auto* t = text->GetComponent<engine::Text>()) t->SetText(ZoneText(data.LevelNum()));
+        if (auto* t = text->GetComponent<engine::Text>()) {
+            ZoneTextBuffer zone;
+            t->SetText(WriteZoneText(data.LevelNum(), zone));
+        }
     SetLevelPicture(levelImg.get(), UIManager::GetInstance().BossImg, data.LevelNum());
     if (engine::GameObject* light = levelProLight.get())
         if (auto* animator = light->GetComponent<engine::Animator>()) animator->Play(kLevelHighlightState);

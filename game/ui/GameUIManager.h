@@ -4,6 +4,7 @@
 // pause button.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,6 +57,9 @@ public:
 
     // "第 z 区（k/4）" for the saved level count: levels come in zones of four.
     static std::string ZoneText(int LevelNum);
+    // The same words written into `buffer`, for a showing that must not allocate.
+    using ZoneTextBuffer = char[48];
+    static std::string_view WriteZoneText(int LevelNum, ZoneTextBuffer& buffer);
 
     // Shows the saved money and diamonds.
     void ShowMoney();
