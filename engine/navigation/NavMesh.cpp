@@ -99,6 +99,18 @@ Status CheckBoxes(std::span<const NavBox> boxes) {
     return Ok();
 }
 
+// What every way of making a mesh checks first.
+Status CheckInput(std::span<const NavBox> boxes, const NavBuildSettings& settings) {
+    if (Status s = CheckSettings(settings); !s) return s;
+    return CheckBoxes(boxes);
+}
+
+// The tile of these boxes, once the input is checked.
+Expected<NavTileData> CheckAndBuildTile(std::span<const NavBox> boxes, const NavBuildSettings& settings) {
+    if (Status s = CheckInput(boxes, settings); !s) return Error{s.error()};
+    return BuildNavTile(boxes, settings);
+}
+
 // The bytes a tile with this header takes, laid out as the navigation library lays them out
 // (each part rounded up to 4 bytes); -1 when the header is no tile header of this version.
 long TileSizeFromHeader(std::span<const unsigned char> tile) {
@@ -125,9 +137,7 @@ NavMesh::~NavMesh() = default;
 
 Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes,
                                                   const NavBuildSettings& settings) {
-    if (Status s = CheckSettings(settings); !s) return Error{s.error()};
-    if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
-    auto tile = BuildNavTile(boxes, settings);
+    auto tile = CheckAndBuildTile(boxes, settings);
     if (!tile) return Error{tile.error()};
     const int size = tile->size();
     return Load(boxes, tile->Release(), size, settings);
@@ -135,9 +145,7 @@ Expected<std::unique_ptr<NavMesh>> NavMesh::Build(std::span<const NavBox> boxes,
 
 Expected<std::vector<unsigned char>> NavMesh::BuildTile(std::span<const NavBox> boxes,
                                                         const NavBuildSettings& settings) {
-    if (Status s = CheckSettings(settings); !s) return Error{s.error()};
-    if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
-    auto tile = BuildNavTile(boxes, settings);
+    auto tile = CheckAndBuildTile(boxes, settings);
     if (!tile) return Error{tile.error()};
     const int size = tile->size();
     unsigned char* data = tile->Release();
@@ -149,8 +157,7 @@ Expected<std::vector<unsigned char>> NavMesh::BuildTile(std::span<const NavBox> 
 Expected<std::unique_ptr<NavMesh>> NavMesh::FromTile(std::span<const NavBox> boxes,
                                                      std::span<const unsigned char> tile,
                                                      const NavBuildSettings& settings) {
-    if (Status s = CheckSettings(settings); !s) return Error{s.error()};
-    if (Status s = CheckBoxes(boxes); !s) return Error{s.error()};
+    if (Status s = CheckInput(boxes, settings); !s) return Error{s.error()};
     // The library trusts the counts in the header: bytes that do not match them are refused.
     const long expected = TileSizeFromHeader(tile);
     if (expected < 0) return Error{"navmesh: the navigation data has no tile header of this version"};
