@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "MainSceneBench.h"
+#include "tests/support/PlayingMainScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
@@ -61,7 +61,7 @@ void BM_EffectSpawnAndEnd(benchmark::State& state) {
 BENCHMARK(BM_EffectSpawnAndEnd);
 
 // The main scene with a range beside its mini level, as the projectile tests build it.
-struct Range : bench::MainScene {
+struct Range : support::PlayingMainScene {
     Range() {
         if (!ok) return;
         game::GameManager::instance->EnemyList.clear();

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "MainSceneBench.h"
+#include "tests/support/PlayingMainScene.h"
 #include "engine/core/World.h"
 #include "game/core/DataTables.h"
 #include "game/core/GameData.h"
@@ -28,7 +28,7 @@
 namespace {
 
 void BM_LevelBuild(benchmark::State& state, int level, int mini) {
-    bench::MainScene scene;
+    support::PlayingMainScene scene;
     if (!scene.ok) {
         state.SkipWithError(scene.world->quitMessage().c_str());
         return;
@@ -88,7 +88,7 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 // read for the first time (a player meets that once per map and start of the program). The
 // label names the worst map.
 void BM_TransitionEveryMap(benchmark::State& state) {
-    bench::MainScene scene;
+    support::PlayingMainScene scene;
     game::SkipAnimationUIManager* cover = scene.ok ? Cover() : nullptr;
     if (!cover) {
         state.SkipWithError(scene.ok ? "no transition screen" : scene.world->quitMessage().c_str());

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "MainSceneBench.h"
+#include "tests/support/PlayingMainScene.h"
 #include "game/core/GameData.h"
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/UIManager.h"
@@ -14,7 +14,7 @@
 namespace {
 
 void BM_OpenSkinScreen(benchmark::State& state) {
-    bench::MainScene scene;
+    support::PlayingMainScene scene;
     if (!scene.ok) {
         state.SkipWithError(scene.world->quitMessage().c_str());
         return;

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "MainSceneBench.h"
+#include "tests/support/PlayingMainScene.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameData.h"
 #include "game/ui/UIManager.h"
@@ -29,7 +29,7 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 }
 
 void BM_WeaponUpgradeStep(benchmark::State& state) {
-    bench::MainScene scene;
+    support::PlayingMainScene scene;
     if (!scene.ok) {
         state.SkipWithError(scene.world->quitMessage().c_str());
         return;
