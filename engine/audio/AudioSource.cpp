@@ -90,8 +90,8 @@ bool AudioSource::isPlaying() const {
     return voice_ >= 0 && voiceDevice_ == dev && dev->IsVoicePlaying(voice_);
 }
 
-void AudioSource::SetClip(std::string clipPath) {
-    clip = std::move(clipPath);
+void AudioSource::SetClip(std::string_view clipPath) {
+    clip.assign(clipPath);
 }
 
 void AudioSource::SetVolume(float newVolume) {

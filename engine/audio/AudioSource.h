@@ -8,6 +8,7 @@
 // whole state - its clip, whether it was told to play, how many one-shots it was asked for -
 // and makes no sound, so the game's rules about sound can be tested without a sound card.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 
@@ -33,7 +34,8 @@ public:
     // With a device: whether the source's clip is sounding (a clip that is not looped stops
     // by itself). With none: whether Play was called since the last Stop.
     bool isPlaying() const;
-    void SetClip(std::string clipPath);
+    // Copies into the clip's own buffer, so switching between two tunes allocates nothing.
+    void SetClip(std::string_view clipPath);
     void SetVolume(float newVolume);
 
     // What was asked of the source, for checks that run without a device.

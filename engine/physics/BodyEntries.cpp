@@ -53,6 +53,10 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
         // A sleeping body ignores velocities set on it and never meets a static trigger.
         e->rb->forceActivationState(DISABLE_DEACTIVATION);
         e->rb->setDamping(0, 0);  // drag is ours: v *= 1 / (1 + drag * step)
+        // Room for a body's usual parts now, while its object is made: a pooled bullet is
+        // made at the mini level's build but its colliders first join it in play.
+        e->members.reserve(4);
+        e->followers.reserve(4);
         b.entry_ = e.get();
         bodySlots_[slot] = std::move(e);
     }
