@@ -21,6 +21,7 @@ namespace app {
 namespace {
 constexpr float kAimHeight = 0.7f;     // the soldier aims this high over the enemy's feet
 constexpr float kFloorSpacing = 1.0f;  // floor points this far apart are enough to choose from
+constexpr size_t kFloorPointsMadeRoomFor = 8192;  // the largest map has under 4,000
 // A spot is taken well inside the gun's range, so that the enemy may step back a little.
 constexpr float kRangeShare = 0.8f;
 constexpr float kNearestSpot = 1.0f;  // never on top of the enemy
@@ -42,7 +43,12 @@ const game::MoveController* Soldier() {
 }
 }  // namespace
 
-AutoplayerSight::AutoplayerSight(engine::World& world) : world_(world) { corners_.reserve(64); }
+AutoplayerSight::AutoplayerSight(engine::World& world) : world_(world) {
+    corners_.reserve(64);
+    // Room for the floor of the largest map, so a mini level's first look at it takes nothing.
+    floor_.reserve(kFloorPointsMadeRoomFor);
+    byDistance_.reserve(kFloorPointsMadeRoomFor);
+}
 
 float AutoplayerSight::GunRange() const {
     const game::MoveController* soldier = Soldier();

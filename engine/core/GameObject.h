@@ -29,6 +29,8 @@ public:
     void SetName(std::string_view name) {
         if (name_ != name) name_.assign(name);
     }
+    // Room for names up to `length` letters, for a pooled copy renamed in play.
+    void ReserveName(size_t length) { name_.reserve(length); }
     const std::string& tag() const { return tag_; }
     // Layer and tag changes tell the transform's watcher (the physics files colliders by them).
     void SetTag(std::string tag) {

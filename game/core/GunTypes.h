@@ -5,10 +5,15 @@
 // pool keys. Both the values and the spelling of every name are therefore fixed.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace game {
+
+// Room enough for any gun's name ("EnemyGrenadeDefault" is the longest): strings that are given
+// gun names in play make this room when they are made, so no name given later allocates.
+constexpr size_t kGunNameRoom = 32;
 
 enum class GunType : int {
     PistolDefault = 0,        // the character's starting gun

@@ -28,6 +28,8 @@ namespace {
 void SetFlash(engine::GameObject* model, float value) {
     if (!model) return;
     static std::vector<engine::Material*> parts;  // scratch, kept between hits
+    // Room for any model's parts at the first hit, not a few more at each larger model's hit.
+    if (parts.capacity() < 32) parts.reserve(32);
     parts.clear();
     model->GetComponentsInChildren<engine::Material>(parts, true);
     for (engine::Material* material : parts) material->SetFloat(kHitFlashProperty, value);

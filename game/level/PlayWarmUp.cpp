@@ -7,11 +7,13 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/World.h"
 #include "engine/effects/EffectRecycler.h"
+#include "game/core/GameManager.h"
 #include "game/enemies/EnemyDemo.h"
 #include "game/enemies/NoiseZone.h"
 #include "game/level/LiftStandIn.h"
 #include "game/level/MapManager.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -22,14 +24,14 @@ namespace {
 // out for their 1.5 s, the pickup effects of a mini level stay out until its teardown). More
 // than these at once still works: a Get then copies the template, as without a warm-up.
 // By GunType; the pistol and the sub-machine gun fire the assault rifle's pooled bullets.
-constexpr std::array<size_t, 8> kBulletsByGun = {0, 16, 0, 4, 16, 4, 12, 8};
+constexpr std::array<size_t, 8> kBulletsByGun = {0, 16, 0, 4, 16, 4, 20, 8};
 constexpr std::array<size_t, 4> kFlashesByKind = {48, 8, 8, 32};                  // by GunFireFxType
 constexpr std::array<size_t, 5> kImpactsByKind = {64, 8, 32, 8, 40};              // by GunBulletImpactType
 constexpr size_t kCoins = 32;
 constexpr size_t kPickupEffects = 48;
-// A grenade's explosion is a part of the grenade, copied at its blast: one copy for each
-// pooled grenade (thrown again while its last explosion still plays, it makes a second).
-constexpr size_t kExplosionsPerGrenade = 1;
+// A grenade's explosion is a part of the grenade, copied at its blast: two copies for each
+// pooled grenade, as one is thrown again while its last explosion still plays.
+constexpr size_t kExplosionsPerGrenade = 3;
 
 engine::GameObject* CopyUnder(const engine::TemplateRef& source, engine::GameObject* parent) {
     if (!source || !parent) return nullptr;
@@ -68,6 +70,8 @@ void WarmUpEffects(engine::World& world, engine::GameObject& level) {
 engine::GameObject* CopyProjectile(const engine::TemplateRef& source, engine::GameObject* parent) {
     engine::GameObject* copy = CopyUnder(source, parent);
     if (!copy) return nullptr;
+    // Each shot renames its bullet after the gun that fired it.
+    copy->ReserveName(kGunNameRoom);
     if (auto* grenade = copy->GetComponent<ExplodingProjectileExplosion2>())
         if (const engine::GameObject* explosion = grenade->impactPrefab.get())
             engine::EffectRecycler::Of(*copy->world()).WarmUp(*explosion, parent, kExplosionsPerGrenade);
@@ -111,6 +115,7 @@ void MapManager::WarmUpForPlay(engine::GameObject& level) {
     }
     moneyPool.WarmUp("money", kCoins, [&] { return CopyUnder(moneyModel, propParent.get()); });
     fxPool.WarmUp("Fx", kPickupEffects, [&] { return CopyUnder(propFxModel, propParent.get()); });
+    if (UIManager* ui = UIManager::instance) ui->PrepareForMiniLevel(GameManager::GetInstance().EnemyList.size());
 }
 
 }  // namespace game

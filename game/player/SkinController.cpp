@@ -50,6 +50,12 @@ void SkinController::OnCreate() {
     }
     SetBody();
     SetHead();
+    // Each gun in hand is shown once now, while the scene loads, so that its parts are made
+    // then and not at the first switch to it in a fight; ChangeGun then keeps the one in hand.
+    if (engine::GameObject* hand = RightgunType.get())
+        for (size_t i = 0; i < hand->childCount(); ++i) hand->child(i)->SetActive(true);
+    ChangeGun();
+    materialScratch_.reserve(kMaterialsMadeRoomFor);
 }
 
 void SkinController::SetBody() { Wear(body, bodyType, BodyModelName(GameData::GetInstance().BodyIndex())); }

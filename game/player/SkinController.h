@@ -41,6 +41,7 @@ protected:
     void OnCreate() override;
 
 private:
+    static constexpr size_t kMaterialsMadeRoomFor = 32;  // more than any body or head has parts
     void SetFlash(engine::GameObject* model, float value);
     std::vector<engine::Material*> materialScratch_;
 };

@@ -97,6 +97,27 @@ engine::GameObject* FindEnemy::Arrow(size_t index) const {
 
 void FindEnemy::OnShow() { TakeEnemies(); }
 
+engine::GameObject* FindEnemy::MakeArrow(engine::GameObject& parent) {
+    if (!arrow.get()) return nullptr;
+    engine::GameObject* arrowObject = world().Instantiate(*arrow.get(), &parent);
+    arrowObject->transform().SetLocalScale({2, 2, 2});
+    glm::vec3 local = arrowObject->transform().localPosition();
+    arrowObject->transform().SetLocalPosition({local.x, local.y, 0});
+    return arrowObject;
+}
+
+void FindEnemy::PrepareArrows(size_t count) {
+    target.reserve(count);
+    arrowImages_.reserve(count);
+    engine::GameObject* parent = find.get();
+    if (!parent) return;
+    while (parent->childCount() < count) {
+        engine::GameObject* made = MakeArrow(*parent);
+        if (!made) return;
+        made->SetActive(false);
+    }
+}
+
 void FindEnemy::TakeEnemies() {
     target.clear();
     engine::GameObject* parent = find.get();
@@ -107,13 +128,8 @@ void FindEnemy::TakeEnemies() {
         engine::GameObject* enemy = enemies[i].get();
         target.push_back(enemy);
         engine::GameObject* arrowObject = Arrow(i);
-        if (!arrowObject) {
-            if (!arrow.get()) continue;
-            arrowObject = world().Instantiate(*arrow.get(), parent);
-            arrowObject->transform().SetLocalScale({2, 2, 2});
-            glm::vec3 local = arrowObject->transform().localPosition();
-            arrowObject->transform().SetLocalPosition({local.x, local.y, 0});
-        }
+        if (!arrowObject) arrowObject = MakeArrow(*parent);
+        if (!arrowObject) continue;
         if (enemy)
             if (Enemy* e = enemy->GetComponent<Enemy>()) e->AssignArrow(arrowObject);
         if (auto* image = arrowObject->GetComponent<engine::Image>(); image && !ui.arrowImg.empty())

@@ -49,6 +49,9 @@ public:
     void SetArrow(int arrowIndex, const glm::vec3& worldPoint);
     // A world point in canvas-local units (centre origin), as the camera shows it.
     glm::vec3 WorldToCanvas(const glm::vec3& world) const;
+    // Makes hidden arrows until there are `count`, with room for as many enemies: called while
+    // a mini level is built, so that the game screen's showing and play copy no arrow.
+    void PrepareArrows(size_t count);
 
 protected:
     void OnShow() override;
@@ -62,6 +65,8 @@ private:
     void FollowCanvasSize();
     engine::Canvas* TheCanvas() const;
     engine::GameObject* Arrow(size_t index) const;
+    // A new arrow under `parent`, sized and laid flat on the canvas (nullptr without a template).
+    engine::GameObject* MakeArrow(engine::GameObject& parent);
 
     void TurnArrow(size_t index, const glm::vec3& dir);
     // UILookAt with the part to keep upright given (nullptr: none).

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/core/GameData.h"
+#include "game/core/GunTypes.h"
 
 namespace game {
 
@@ -24,6 +25,10 @@ public:
     static GameUIManager* instance;
     // The registered screen, or a bare one made and registered when there is none.
     static GameUIManager& GetInstance();
+    // Made with the scene: room for the slots' gun names before the screen first shows in play.
+    GameUIManager() {
+        for (std::string& name : slotNames_) name.reserve(kGunNameRoom);
+    }
 
     engine::ObjectRef joystickArea;  // the knob, a child of the base; anchored at (0, -570) at rest
     engine::ObjectRef joystickBan;   // the base, shown only while the joystick is held

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/DataTables.h"
+#include "game/core/GunTypes.h"
 
 namespace engine {
 class Image;
@@ -24,6 +25,9 @@ public:
     static constexpr float kPressBarPerSecond = 188.0f;  // long-press bar growth
     static constexpr float kPressBarHeight = 36.0f;
     static constexpr float kLongPressSeconds = 1.0f;
+
+    // Made with the scene: room for a gun's name now, not when a slot first takes a gun in play.
+    GunItem() { itemGunName.reserve(kGunNameRoom); }
 
     Shoot gun;                                         // stats of the slot's gun
     engine::ComponentRef<engine::Image> gunBg;         // slot background

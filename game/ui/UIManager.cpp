@@ -4,9 +4,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteTextures.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/FindEnemy.h"
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/SkipAnimationUIManager.h"
 
@@ -95,6 +97,13 @@ UIManager& UIManager::GetInstance() {
 void UIManager::OnCreate() { instance = this; }
 
 void UIManager::OnFirstFrame() {
+    // The screens size their pictures from these tables when a slot or card changes, often in
+    // play: each picture is measured now, while the scene loads, so none is read from disk then.
+    const std::filesystem::path& generated = world().resources().generatedRoot();
+    for (const std::vector<std::string>* table : {&levelTipIcon, &levelBossImg, &BossImg, &levelProImgs, &gunIcon,
+                                                  &gunBg, &sceneBg, &arrowImg, &gunMsgImg, &SkinName, &gunImg,
+                                                  &gunNameImg})
+        for (const std::string& picture : *table) engine::SpriteTextures::PixelSize(generated, picture);
     OpenStartView();
     // Opening the skins screen once puts the worn skins on the character and readies the
     // tables the skin offer reads, even if the player never opens it. Nobody opened it: it
@@ -103,6 +112,11 @@ void UIManager::OnFirstFrame() {
     OpenSkinView();
     SkinUIManager::quietShow = false;
     HideSkinView();
+}
+
+void UIManager::PrepareForMiniLevel(size_t enemies) {
+    engine::GameObject* game = GameUI.get();
+    if (FindEnemy* finder = game ? game->GetComponentInChildren<FindEnemy>(true) : nullptr) finder->PrepareArrows(enemies);
 }
 
 void UIManager::OnDestroyed() {

@@ -92,6 +92,10 @@ public:
     // Gives an arrow image the picture arrowImg[index].
     void SetArrowSprite(engine::GameObject& arrow, int index);
 
+    // Readies the game screen for a mini level of `enemies` enemies while it is built: their
+    // off-screen arrows are made then, not when the screen shows in play.
+    void PrepareForMiniLevel(size_t enemies);
+
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -101,4 +101,22 @@ TEST_F(PerformanceReport, FiguresAreOrderedAndTransitionsAreTheMiniLevelsBuiltAf
     }
 }
 
+// The real maps of the guide level and levels 1 to 4, with their lifts, coins, grenades and the
+// game screen shown at each start: play takes nothing from the heap once warmed up, but in one
+// frame in a thousand, and never more than a few allocations in one frame.
+TEST_F(PerformanceReport, PlayOfTheRealMiniLevelsStaysOffTheHeap) {
+    const fs::path report = dir / "report.json";
+    RunResult run = RunGame("--headless --autoplay --seed 2 --frames 20000 --save :memory: --count-allocations --report " +
+                            report.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json r = ReadJson(report);
+    ASSERT_GE(r["levelsWon"].get<int>(), 4) << r.dump(2);
+    const nlohmann::json& play = r["performance"]["allocations"]["inPlay"];
+    const long frames = play["frames"], allocated = play["framesThatAllocated"];
+    EXPECT_GT(frames, 10000) << play.dump();
+    EXPECT_LE(allocated * 1000, frames) << play.dump() << " (STILLFIRE_TRACE_ALLOCATIONS=N with "
+                                           "STILLFIRE_TRACE_FROM_FRAME=F prints who allocates)";
+    EXPECT_LE(play["mostInOneFrame"].get<long>(), 10) << play.dump();
+}
+
 }  // namespace

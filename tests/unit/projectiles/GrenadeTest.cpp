@@ -223,13 +223,14 @@ TEST_F(Grenades, TheExplosionEndsItselfAndTheNextBlastUsesItAgain) {
     GameObject* explosion = Shown("GrenadeExplosion")[0];
     ASSERT_TRUE(RunUntil([&] { return !explosion->activeSelf(); }, 3)) << "its particles spent, it hides";
 
+    const GameObject* source = first.GetComponent<game::ExplodingProjectileExplosion2>()->impactPrefab.get();
+    const size_t copies = engine::EffectRecycler::Of(*world).CopyCount(*source);
     GameObject& second = Drop(BulletMaster::Player);
     EXPECT_EQ(&second, &first) << "the pooled grenade comes back";
     ASSERT_TRUE(UntilPooled(second));
     ASSERT_EQ(Shown("GrenadeExplosion").size(), 1u);
     EXPECT_EQ(Shown("GrenadeExplosion")[0], explosion) << "the finished copy is used again";
-    const GameObject* source = second.GetComponent<game::ExplodingProjectileExplosion2>()->impactPrefab.get();
-    EXPECT_EQ(engine::EffectRecycler::Of(*world).CopyCount(*source), 1u);
+    EXPECT_EQ(engine::EffectRecycler::Of(*world).CopyCount(*source), copies) << "no copy made for the second blast";
 }
 
 }  // namespace
