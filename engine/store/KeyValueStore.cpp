@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -290,7 +292,7 @@ int KeyValueStore::Load(std::string_view key, Entry& entry) {
     entry = Entry{};
     if (rc == SQLITE_ROW) {
         entry.exists = true;
-        entry.i = sqlite3_column_int(select, 0);
+        entry.i = ClampedToInt(key, sqlite3_column_int64(select, 0));
         if (const unsigned char* text = sqlite3_column_text(select, 1)) {
             entry.s.assign(reinterpret_cast<const char*>(text),
                            static_cast<size_t>(sqlite3_column_bytes(select, 1)));
@@ -298,6 +300,17 @@ int KeyValueStore::Load(std::string_view key, Entry& entry) {
     }
     sqlite3_reset(select);
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int KeyValueStore::ClampedToInt(std::string_view key, int64_t stored) const {
+    // An edited save may hold any 64-bit number: read the nearest the game can hold, rather
+    // than its low 32 bits (which could turn a huge balance negative).
+    constexpr int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    if (stored >= kLow && stored <= kHigh) return static_cast<int>(stored);
+    const int clamped = static_cast<int>(std::clamp(stored, kLow, kHigh));
+    std::cerr << "stillfire: the save file " << Quoted(path_) << " holds " << stored << " for \"" << key
+              << "\", outside what the game counts to; it is read as " << clamped << "\n";
+    return clamped;
 }
 
 KeyValueStore::CacheNode* KeyValueStore::Find(std::string_view key) {

@@ -99,6 +99,8 @@ public:
     struct Connection;  // the database behind the store, defined in the .cpp only
 
 private:
+    // A stored number as the game's int, clamped (with a line) when it lies outside.
+    int ClampedToInt(std::string_view key, int64_t stored) const;
     struct Entry {
         int i = 0;
         std::string s;

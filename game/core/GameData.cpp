@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -24,6 +26,17 @@ std::array<std::string, N> IndexedKeys(std::string_view prefix) {
 const auto kUseGunIndexKeys = IndexedKeys<GameData::kGunSlotCount>("UseGunIndex");
 const auto kUnlockHeadKeys = IndexedKeys<GameData::kSkinCount>("UnlockHeadIndex");
 const auto kUnlockBodyKeys = IndexedKeys<GameData::kSkinCount>("UnlockBodyIndex");
+
+int SaturatingSum(int balance, int amount) {
+    const int64_t sum = int64_t{balance} + amount;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The guns a player can carry in a slot (the mini gun and the enemies' grenades are theirs only).
+bool IsSlotGun(std::string_view name) {
+    const std::optional<GunType> type = GunTypeFromName(name);
+    return type && static_cast<int>(*type) <= static_cast<int>(GunType::GrenadeDefault);
+}
 
 [[maybe_unused]] constexpr bool IsSkinIndex(int index) {
     return index >= 0 && index < GameData::kSkinCount;
@@ -71,6 +84,8 @@ int GameData::Money() const { return Store().GetInt("Money"); }
 void GameData::SetMoney(int value) { Store().SetInt("Money", value); }
 int GameData::Diamond() const { return Store().GetInt("Diamond"); }
 void GameData::SetDiamond(int value) { Store().SetInt("Diamond", value); }
+void GameData::AddMoney(int amount) { SetMoney(SaturatingSum(Money(), amount)); }
+void GameData::AddDiamond(int amount) { SetDiamond(SaturatingSum(Diamond(), amount)); }
 int GameData::WeaponNum() const { return Store().GetInt("WeaponNum"); }
 void GameData::SetWeaponNum(int value) { Store().SetInt("WeaponNum", value); }
 int GameData::HeadIndex() const { return Store().GetInt("HeadIndex"); }
@@ -93,7 +108,21 @@ std::array<std::string, GameData::kGunSlotCount> GameData::GetUseGunIndex() cons
 
 const std::string& GameData::GetUseGunIndex(int UseIndex) const {
     assert(UseIndex >= 0 && UseIndex < kGunSlotCount && "gun slot index out of range");
-    return Store().GetString(kUseGunIndexKeys[UseIndex]);
+    const std::string& stored = Store().GetString(kUseGunIndexKeys[UseIndex]);
+    if (stored.empty() || IsSlotGun(stored)) return stored;
+    // A damaged or edited save: the slot reads as empty, and the first slot as the starting
+    // gun unless another slot has it, so the player always has a gun and never one twice.
+    static const std::string kEmpty, kStartingGun(GunTypeName(GunType::PistolDefault));
+    bool startingGunElsewhere = false;
+    for (int other = 1; UseIndex == 0 && other < kGunSlotCount; ++other)
+        startingGunElsewhere = startingGunElsewhere || Store().GetString(kUseGunIndexKeys[other]) == kStartingGun;
+    const std::string& read = UseIndex == 0 && !startingGunElsewhere ? kStartingGun : kEmpty;
+    if (!reportedUnknownSlotGun_[static_cast<size_t>(UseIndex)]) {
+        reportedUnknownSlotGun_[static_cast<size_t>(UseIndex)] = true;
+        std::fprintf(stderr, "stillfire: save: gun slot %d holds \"%s\", which is no gun of the game; it is read as %s\n",
+                     UseIndex, stored.c_str(), read.empty() ? "empty" : "the pistol");
+    }
+    return read;
 }
 
 void GameData::SetUseGunIndex(std::string_view GunName, int UseIndex) {

@@ -61,6 +61,10 @@ public:
     void SetMoney(int value);
     int Diamond() const;
     void SetDiamond(int value);
+    // Rewards: the balance grows by `amount` and stops at the largest number it can hold, so a
+    // full purse never wraps round to a debt.
+    void AddMoney(int amount);
+    void AddDiamond(int amount);
     int WeaponNum() const;
     void SetWeaponNum(int value);
     int HeadIndex() const;
@@ -73,7 +77,8 @@ public:
     const std::string& UseGunName() const;
     void SetUseGunName(std::string_view value);
 
-    // The gun in each of the four slots, "" for an empty slot.
+    // The gun in each of the four slots, "" for an empty slot. A name that is no gun a player
+    // carries reads as empty (the first slot as the pistol, if no other slot has it), with a line.
     std::array<std::string, kGunSlotCount> GetUseGunIndex() const;
     // One slot without copying (per-frame readers).
     const std::string& GetUseGunIndex(int UseIndex) const;
@@ -116,6 +121,7 @@ private:
     mutable std::string keyBuffer_;
     mutable std::vector<std::string> reportedGunNames_;
     mutable bool reportedNegativeLevelNum_ = false;
+    mutable std::array<bool, kGunSlotCount> reportedUnknownSlotGun_{};
 };
 
 }  // namespace game

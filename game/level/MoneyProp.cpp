@@ -73,7 +73,7 @@ void MoneyProp::PickUp(float effectHeight) {
     MapManager& map = MapManager::GetInstance();
     map.GetFx("Fx", transform().position() + glm::vec3(0, effectHeight, 0), glm::vec3(0));
     GameData& data = GameData::GetInstance();
-    data.SetMoney(data.Money() + 1);
+    data.AddMoney(1);
     GameManager::GetInstance().coinsPickedUpThisRun += 1;
     if (GameUIManager* screen = GameUIManager::instance) screen->ShowMoney();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetTrigger(false);

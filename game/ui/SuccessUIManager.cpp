@@ -112,11 +112,11 @@ void SuccessUIManager::OnShow() {
     const int L = data.LevelNum();
 
     const int diamonds = LevelDiamonds(L);
-    data.SetDiamond(data.Diamond() + diamonds);
+    data.AddDiamond(diamonds);
     SetNumberText(diamondNum.get(), diamonds);
     addGoleNum = diamonds;
     const int money = LevelMoney(L);
-    data.SetMoney(data.Money() + money);
+    data.AddMoney(money);
     SetNumberText(moneyNum.get(), money);
     addMillonNum = money;
     PlaySound(SoundType::Success);
@@ -244,8 +244,8 @@ void SuccessUIManager::VideoGetReward() {
                 screen->addGoleNum += VideoDiamonds(L);
                 screen->addMillonNum += VideoMoney(L);
             }
-            data.SetDiamond(data.Diamond() + VideoDiamonds(L));
-            data.SetMoney(data.Money() + VideoMoney(L));
+            data.AddDiamond(VideoDiamonds(L));
+            data.AddMoney(VideoMoney(L));
             if (SuccessUIManager* screen = self.get()) screen->GetReward();
             SoundManager::GetInstance().PlayMusic(1);
             QuillSdk::Instance().ShuShuDotEvent(ShuShuEventName::video, ShuShuFieldName::win_getreward_video,

@@ -230,3 +230,44 @@ TEST_F(GameDataTest, ASaveGroupCommitsItsWritesOnce) {
     EXPECT_EQ(data().Money(), 50);
     EXPECT_EQ(data().WeaponNum(), 2);
 }
+
+// Rewards stop at the largest balance the game can hold instead of wrapping round to a debt.
+TEST_F(GameDataTest, RewardsSaturateAtTheLargestBalance) {
+    constexpr int kMost = 2147483647;
+    struct Case {
+        int balance, reward, after;
+    };
+    const Case cases[] = {{5, 3, 8}, {kMost, 1, kMost}, {kMost - 5, 10, kMost}, {kMost - 10, 10, kMost}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.reward));
+        data().SetMoney(c.balance);
+        data().AddMoney(c.reward);
+        EXPECT_EQ(data().Money(), c.after);
+        data().SetDiamond(c.balance);
+        data().AddDiamond(c.reward);
+        EXPECT_EQ(data().Diamond(), c.after);
+    }
+}
+
+// A slot holding a name that is no gun of the player's (an edited save, an enemies' gun) reads
+// as empty, the first slot as the pistol while no other slot has it, with one line per slot;
+// the stored value is kept.
+TEST_F(GameDataTest, AnUnknownGunInASlotReadsAsEmptyAndTheFirstSlotAsThePistol) {
+    store_->SetString("UseGunIndex0", "LaserCannon");
+    store_->SetString("UseGunIndex1", "MiniGunDefault");
+    store_->SetString("UseGunIndex2", "SniperRifleDefault");
+    ::testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(data().GetUseGunIndex(0), "PistolDefault");
+        EXPECT_EQ(data().GetUseGunIndex(1), "");
+        EXPECT_EQ(data().GetUseGunIndex(2), "SniperRifleDefault");
+        EXPECT_EQ(data().GetUseGunIndex(3), "");
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("LaserCannon"), std::string::npos) << err;
+    EXPECT_NE(err.find("MiniGunDefault"), std::string::npos) << err;
+    EXPECT_EQ(store_->GetString("UseGunIndex0"), "LaserCannon") << "reading does not write";
+    store_->SetString("UseGunIndex3", "PistolDefault");
+    EXPECT_EQ(data().GetUseGunIndex(0), "") << "the pistol is in slot 3 already";
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -382,5 +383,50 @@ TEST_F(KeyValueStoreFile, ASetOfAKeyWrittenBeforeAllocatesNothing) {
         EXPECT_EQ(KeyValueStore::libraryAllocationCount() - library, 0u);
         EXPECT_EQ(store->GetInt("Money"), kCoins);
         EXPECT_EQ(store->commits(), 8u + 2u * kCoins);
+    }
+}
+
+// An edited save may hold numbers the game's counters cannot: they read as the nearest the game
+// can hold, with a line naming the key, never as their low 32 bits (a negative balance).
+TEST_F(KeyValueStoreFile, NumbersOutsideThirtyTwoBitsReadClampedWithALine) {
+    {
+        auto store = OpenOrFail(path_);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Money", 1);  // makes the file and its table
+    }
+    struct Case {
+        const char* key;
+        long long stored;
+        int read;
+        bool line;
+    };
+    const Case cases[] = {
+        {"Money", 4294967296LL + 5, 2147483647, true},  // its low 32 bits would read 5
+        {"Diamond", 2147483648LL, 2147483647, true},    // its low 32 bits would read negative
+        {"LevelNum", -9000000000LL, -2147483647 - 1, true},
+        {"WeaponNum", 2147483647LL, 2147483647, false},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    for (const Case& c : cases) {
+        const std::string sql = "INSERT OR REPLACE INTO kv(k, i, s) VALUES('" + std::string(c.key) + "', " +
+                                std::to_string(c.stored) + ", '')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+
+    auto store = OpenOrFail(path_);
+    ASSERT_NE(store, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(store->GetInt(c.key), c.read);
+        EXPECT_EQ(store->GetInt(c.key), c.read);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.line ? 1 : 0) << err;
+        if (c.line) {
+            EXPECT_NE(err.find(c.key), std::string::npos) << err;
+            EXPECT_NE(err.find(std::to_string(c.stored)), std::string::npos) << err;
+        }
     }
 }
