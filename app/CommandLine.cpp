@@ -21,10 +21,24 @@ void SplitFont(const std::string& value, RunOptions& o) {
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     CLI::App cli{"Stillfire - walk the soldier through the rooms; let go and he fires."};
     cli.add_flag("--headless", o.headless, "Run with no window and no audio device");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Stop after N frames")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) {
+                    return std::isdigit(c);
+                });
+                return digits ? std::string() : "\"" + value + "\" is not a number of frames (0 or more)";
+            },
+            "NONNEGATIVE"));
     cli.add_option("--seed", o.seed, "Seed of the game's random source (default 1)");
     cli.add_option("--save", o.savePath,
-                   "Save file (default: $XDG_DATA_HOME/stillfire/save.db); \":memory:\" keeps nothing");
+                   "Save file (default: $XDG_DATA_HOME/stillfire/save.db); \":memory:\" keeps nothing")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return value.empty() ? std::string("the save file needs a name (or \":memory:\" to keep nothing)")
+                                     : std::string();
+            },
+            ""));
     cli.add_flag("--reset-save", o.resetSave, "Start from empty progress (the save file is cleared)");
     cli.add_option("--content", o.contentDir, "Content root (default: the game's own content)");
     cli.add_option("--report", o.reportPath, "Write a JSON summary of the run to FILE at exit");
@@ -56,7 +70,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end well; any mistake on the command line is the usual 2.
+        return cli.exit(e) == 0 ? 0 : 2;
     }
     return std::nullopt;
 }

@@ -233,4 +233,26 @@ TEST_F(Program, HelpListsTheFlags) {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
+// A mistake on the command line ends at once with the usual code 2 and a line naming the flag,
+// before any window, save or content is touched.
+TEST_F(Program, AMistakeOnTheCommandLineExitsTwoNamingTheFlag) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"--frames abc", "--frames"},          {"--frames -3", "--frames"},
+        {"--host moon", "--host"},             {"--host-fill 2", "--host-fill"},
+        {"--save '' --headless", "--save"},    {"--no-such-flag", "--no-such-flag"},
+        {"--at-frame 5", "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("LoadingScene"), std::string::npos) << "nothing started: " << run.output;
+    }
+}
+
 }  // namespace
