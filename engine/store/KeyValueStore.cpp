@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <system_error>
@@ -115,6 +116,40 @@ struct Attempt {
     std::unique_ptr<Connection> connection;  // set when Ok
 };
 
+// A file shorter than the size its header gives was cut short (a full disk, a copy that
+// stopped): said plainly, as the library only calls it malformed. Empty when it is not.
+std::string CutShort(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[100];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
+    const auto be = [&](int at, int bytes) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = v << 8 | header[at + i];
+        return v;
+    };
+    const uint64_t pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    const uint64_t pages = be(28, 4);
+    // The page count is only kept when the change counter and its "valid for" copy agree.
+    if (pageSize < 512 || pages == 0 || be(24, 4) != be(92, 4)) return {};
+    std::error_code error;
+    const uint64_t size = fs::file_size(path, error);
+    if (error || size >= pages * pageSize) return {};
+    return "it is cut short: " + std::to_string(size / pageSize) + " of its " + std::to_string(pages) +
+           " pages are there";
+}
+
+// The check's first finding, without the line that only says which database it looked at.
+std::string FirstDamage(const std::string& verdict) {
+    size_t start = 0;
+    while (start < verdict.size()) {
+        const size_t end = std::min(verdict.find('\n', start), verdict.size());
+        const std::string_view line(verdict.data() + start, end - start);
+        if (!line.empty() && !line.starts_with("*** in database")) return std::string(line);
+        start = end + 1;
+    }
+    return verdict;
+}
+
 Attempt Fail(Connection& c, Attempt::Outcome outcome, std::string reason) {
     if (outcome == Attempt::Outcome::Damaged) c.CloseUntouched();
     return {outcome, std::move(reason), nullptr};
@@ -125,8 +160,9 @@ Attempt Connect(const std::string& path, bool inMemory) {
     auto c = std::make_unique<Connection>();
     c->inMemory = inMemory;
     const auto damagedOrFailed = [&](int rc) {
-        return Fail(*c, IsDamage(rc) ? Attempt::Outcome::Damaged : Attempt::Outcome::Failed,
-                    c->message());
+        if (!IsDamage(rc)) return Fail(*c, Attempt::Outcome::Failed, c->message());
+        std::string cut = inMemory ? std::string() : CutShort(path);
+        return Fail(*c, Attempt::Outcome::Damaged, cut.empty() ? std::string(c->message()) : std::move(cut));
     };
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -141,11 +177,11 @@ Attempt Connect(const std::string& path, bool inMemory) {
     if ((rc = c->Run("PRAGMA schema_version")) != SQLITE_OK) return damagedOrFailed(rc);
     if (!inMemory) {
         // Cheap for a save file of a few pages, and it finds damage the header does not show.
+        // Its first row names the damage even when a later row fails to be read.
         std::string verdict;
-        if ((rc = c->Run("PRAGMA quick_check", &verdict)) != SQLITE_OK) return damagedOrFailed(rc);
-        if (verdict != "ok") {
-            return Fail(*c, Attempt::Outcome::Damaged, verdict.substr(0, verdict.find('\n')));
-        }
+        rc = c->Run("PRAGMA quick_check", &verdict);
+        if (!verdict.empty() && verdict != "ok") return Fail(*c, Attempt::Outcome::Damaged, FirstDamage(verdict));
+        if (rc != SQLITE_OK) return damagedOrFailed(rc);
     }
     // A database of something else: other tables and no "kv", or a "kv" of another shape.
     std::string tables, hasKv;

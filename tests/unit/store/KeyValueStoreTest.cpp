@@ -204,6 +204,7 @@ TEST_F(KeyValueStoreFile, AGroupReachesTheFileWholeWhenTheOutermostGroupEnds) {
 struct BadFile {
     const char* name;
     std::function<void(const fs::path&)> make;
+    const char* reason;  // a part of the line's reason that names the damage
 };
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
@@ -233,6 +234,8 @@ TEST_P(KeyValueStoreBadFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(path_.string()), std::string::npos) << err;
     EXPECT_NE(err.find(aside.string()), std::string::npos) << err;
+    EXPECT_NE(err.find(GetParam().reason), std::string::npos) << err;
+    EXPECT_EQ(err.find("***"), std::string::npos) << "the check's header line is no reason: " << err;
 
     EXPECT_EQ(store->GetInt("Money"), 0);
     store->SetInt("Money", 42);
@@ -267,6 +270,21 @@ void MakeDamagedPages(const fs::path& path) {
     WriteBytes(path, bytes);
 }
 
+// A real save cut short, as a copy that stopped or a full disk leaves it.
+void MakeTruncated(const fs::path& path) {
+    {
+        auto store = KeyValueStore::Open(path);
+        ASSERT_TRUE(store.ok());
+        for (int i = 0; i < 3000; ++i) (*store)->SetInt("Key" + std::to_string(i), i);
+        ASSERT_TRUE((*store)->Checkpoint().ok());  // every page in the file itself
+    }
+    fs::remove(path.string() + "-wal");
+    fs::remove(path.string() + "-shm");
+    const std::string whole = ReadBytes(path);
+    ASSERT_GT(whole.size(), 6u * 4096);
+    WriteBytes(path, whole.substr(0, whole.size() / 2 + 100));
+}
+
 // A garbage file with a garbage log next to it: both go aside together.
 void MakeGarbageWithLog(const fs::path& path) {
     MakeGarbage(path);
@@ -276,10 +294,11 @@ void MakeGarbageWithLog(const fs::path& path) {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyValueStoreBadFile,
-                         ::testing::Values(BadFile{"Garbage", MakeGarbage},
-                                           BadFile{"TextFile", MakeTextFile},
-                                           BadFile{"DamagedPages", MakeDamagedPages},
-                                           BadFile{"GarbageWithLog", MakeGarbageWithLog}),
+                         ::testing::Values(BadFile{"Garbage", MakeGarbage, "not a database"},
+                                           BadFile{"TextFile", MakeTextFile, "not a database"},
+                                           BadFile{"DamagedPages", MakeDamagedPages, "Page "},
+                                           BadFile{"Truncated", MakeTruncated, "cut short"},
+                                           BadFile{"GarbageWithLog", MakeGarbageWithLog, "not a database"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreFile, MovingAsideNeverOverwritesAnEarlierCopy) {
