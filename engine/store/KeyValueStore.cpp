@@ -11,6 +11,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/store/StoreConnection.h"
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -25,6 +27,10 @@ constexpr const char* kSetInt =
 constexpr const char* kSetString =
     "INSERT INTO kv(k, s) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET s = excluded.s";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
+constexpr const char* kSetRow =
+    "INSERT INTO kv(k, i, s) VALUES(?1, ?2, ?3) ON CONFLICT(k) DO UPDATE SET i = excluded.i, s = excluded.s";
+
+bool IsFull(int code) { return (code & 0xff) == SQLITE_FULL; }
 
 bool IsDamage(int code) {
     const int primary = code & 0xff;
@@ -40,70 +46,6 @@ std::string Quoted(const fs::path& path) {
 
 }  // namespace
 
-struct KeyValueStore::Connection {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* setInt = nullptr;
-    sqlite3_stmt* setString = nullptr;
-    sqlite3_stmt* deleteAll = nullptr;
-    bool inMemory = false;
-
-    Connection() = default;
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() {
-        for (sqlite3_stmt* statement : {select, setInt, setString, deleteAll}) {
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close_v2(db);
-    }
-
-    // Closes without copying the log into the file: a damaged file is kept as it was found.
-    void CloseUntouched() {
-        if (db != nullptr) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-
-    const char* message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
-
-    // Runs `sql` to its end; `firstText` receives the first column of the first row.
-    int Run(const char* sql, std::string* firstText = nullptr) {
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        bool first = true;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            if (first && firstText != nullptr) {
-                const unsigned char* text = sqlite3_column_text(statement, 0);
-                firstText->assign(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-            }
-            first = false;
-        }
-        sqlite3_finalize(statement);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    sqlite3_stmt* Prepared(KeyValueStore::Statement which) const {
-        switch (which) {
-            case KeyValueStore::Statement::SetInt:
-                return setInt;
-            case KeyValueStore::Statement::SetString:
-                return setString;
-            case KeyValueStore::Statement::DeleteAll:
-                return deleteAll;
-        }
-        return nullptr;
-    }
-
-    // Runs a prepared write to its end. Returns the result code.
-    int Step(sqlite3_stmt* statement) {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    bool inTransaction() const { return sqlite3_get_autocommit(db) == 0; }
-    void Rollback() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
-};
 
 namespace {
 
@@ -198,7 +140,8 @@ Attempt Connect(const std::string& path, bool inMemory) {
     const std::pair<const char*, sqlite3_stmt**> statements[] = {{kSelect, &c->select},
                                                                  {kSetInt, &c->setInt},
                                                                  {kSetString, &c->setString},
-                                                                 {kDeleteAll, &c->deleteAll}};
+                                                                 {kDeleteAll, &c->deleteAll},
+                                                                 {kSetRow, &c->setRow}};
     for (const auto& [sql, statement] : statements) {
         if (sqlite3_prepare_v3(c->db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
@@ -400,6 +343,10 @@ bool KeyValueStore::Write(Statement statement, std::string_view key, std::string
         return true;
     }
     ++failedWrites_;
+    if (IsFull(rc)) {
+        FallBehind(key, rc, connection_->message());
+        return false;
+    }
     ReportFailure(action, key, rc, connection_->message());
     if (inGroup()) {
         DropGroup(rc, connection_->message());
@@ -414,35 +361,53 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     // The first write of a key loads its row, so the other column is known to the cache.
     CacheNode* node = Find(key);
     if (node != nullptr) RememberBeforeGroup(*node);
-    sqlite3_stmt* statement = connection_->setInt;
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(statement, 2, value);
-    if (!Write(Statement::SetInt, key, "save")) return;
+    const bool wasBehind = behind_;
+    if (!behind_) {
+        sqlite3_stmt* statement = connection_->setInt;
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(statement, 2, value);
+        if (!Write(Statement::SetInt, key, "save") && !behind_) return;  // the old value stays
+    }
     if (node != nullptr) {
         node->second.i = value;
         node->second.exists = true;
+        if (behind_) KeepPending(key);
     }
+    if (wasBehind) CatchUp();
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     CacheNode* node = Find(key);
     if (node != nullptr) RememberBeforeGroup(*node);
-    sqlite3_stmt* statement = connection_->setString;
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    if (!Write(Statement::SetString, key, "save")) return;
+    const bool wasBehind = behind_;
+    if (!behind_) {
+        sqlite3_stmt* statement = connection_->setString;
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        if (!Write(Statement::SetString, key, "save") && !behind_) return;  // the old value stays
+    }
     if (node != nullptr) {
         node->second.s.assign(value);
         node->second.exists = true;
+        if (behind_) KeepPending(key);
     }
+    if (wasBehind) CatchUp();
 }
 
 void KeyValueStore::DeleteAll() {
     for (auto& node : cache_) RememberBeforeGroup(node);
-    if (!Write(Statement::DeleteAll, "every key", "delete")) return;
-    if (inGroup()) groupDeletedAll_ = true;
+    const bool wasBehind = behind_;
+    if (!behind_ && !Write(Statement::DeleteAll, "every key", "delete") && !behind_) return;
+    if (behind_) {
+        // Whatever waited is deleted too: the delete, then what is set after it.
+        pendingKeys_.clear();
+        pendingDeleteAll_ = true;
+    } else if (inGroup()) {
+        groupDeletedAll_ = true;
+    }
     // Entries stay (as never written) so references from GetString remain valid.
     for (auto& [key, entry] : cache_) entry = Entry{};
+    if (wasBehind) CatchUp();
 }
 
 void KeyValueStore::BeginGroup() {
@@ -451,6 +416,8 @@ void KeyValueStore::BeginGroup() {
     groupFailure_ = 0;
     groupDeletedAll_ = false;
     beforeGroup_.clear();
+    // Behind, the group's sets wait with the others and are saved with them, in one commit.
+    if (behind_) return;
     // IMMEDIATE takes the file's write lock now, so a locked file fails here and not halfway.
     if (const int rc = connection_->Run("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
         // Reported by the group's first set, which names its key.
@@ -462,10 +429,16 @@ void KeyValueStore::BeginGroup() {
 void KeyValueStore::EndGroup() {
     assert(groupDepth_ > 0 && "a write group ended that was never begun");
     if (--groupDepth_ > 0) return;  // the outermost group commits
-    if (groupFailure_ == 0) {
+    if (behind_) {
+        // Its sets wait with the others (the transaction, if any, was let go when it fell behind).
+    } else if (groupFailure_ == 0) {
         const size_t writes = groupWrites_;
         if (const int rc = connection_->Run("COMMIT"); rc == SQLITE_OK) {
             if (writes > 0) ++commits_;
+        } else if (IsFull(rc)) {
+            failedWrites_ += writes;
+            FallBehind(beforeGroup_.empty() ? std::string_view("a group") : beforeGroup_.front().first->first, rc,
+                       connection_->message());
         } else {
             // In a write-ahead log the pages are written at the commit: a full disk shows here.
             const std::string_view first = beforeGroup_.empty() ? std::string_view("a group")
@@ -480,6 +453,7 @@ void KeyValueStore::EndGroup() {
     groupFailureMessage_.clear();
     groupDeletedAll_ = false;
     beforeGroup_.clear();
+    if (behind_) CatchUp();
 }
 
 void KeyValueStore::DropGroup(int code, std::string message) {
@@ -502,6 +476,8 @@ void KeyValueStore::DropGroup(int code, std::string message) {
 Status KeyValueStore::Checkpoint() {
     // Inside a group the log cannot be copied; the next quiet moment will do it.
     if (connection_->inMemory || inGroup()) return Ok();
+    // A quiet moment to try again what a full disk kept back.
+    if (behind_) CatchUp();
     // TRUNCATE: the game is the only user of the file, so the copy always completes, and the
     // log starts again from zero bytes instead of keeping the size of the longest session.
     const int rc = sqlite3_wal_checkpoint_v2(connection_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,

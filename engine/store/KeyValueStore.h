@@ -72,9 +72,14 @@ public:
     const std::string& GetString(std::string_view key);
     bool HasKey(std::string_view key);
 
-    // A failed write (disk full, file locked, I/O error) leaves the old value in place, both
-    // on disk and in the cache, and prints one line on stderr for the first failure of each
-    // kind; later failures of that kind are only counted (failedWrites()).
+    // A failed write (file locked, I/O error) leaves the old value in place, both on disk and
+    // in the cache, and prints one line on stderr for the first failure of each kind; later
+    // failures of that kind are only counted (failedWrites()).
+    //
+    // A full disk is different: the game must go on with the values it set, or it would play
+    // the same mini level for ever. The new value is kept in the cache and the store falls
+    // behind: the values not yet saved are written, all in one commit, at the next write or
+    // checkpoint that finds room. A group's sets join them whole.
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     // Forgets every key (a reset of the saved progress).
@@ -83,6 +88,15 @@ public:
     // Copies the write-ahead log into the database file and truncates the log to zero bytes.
     // Takes a few milliseconds with a long log: call it at quiet moments only.
     Status Checkpoint();
+
+    // Values set but not yet saved, after a full disk; what `onFallingBehind` is told of.
+    bool behind() const { return behind_; }
+    size_t pendingWrites() const { return pendingKeys_.size() + (pendingDeleteAll_ ? 1 : 0); }
+    // Called once each time the store falls behind (a full disk), e.g. to tell the player.
+    void SetBehindListener(std::function<void()> onFallingBehind) { onFallingBehind_ = std::move(onFallingBehind); }
+    // Caps the save file at `pages` pages of the library (0: no cap), as a small disk would:
+    // for trying a full disk without filling one.
+    void LimitPages(int pages);
 
     const std::filesystem::path& path() const { return path_; }
     // Sets (and DeleteAll calls) that did not reach the disk, counting every set of a group
@@ -139,6 +153,14 @@ private:
     // its sets so far are counted as failed, and later sets of the group are refused.
     void DropGroup(int code, std::string message);
 
+    // Full disk (PendingWrites.cpp): keeps `key`'s cached row to be written whole later.
+    void KeepPending(std::string_view key);
+    // After a write found the disk full: every key the open group changed is kept pending too,
+    // its transaction is let go (the cache keeps the new values) and the store falls behind.
+    void FallBehind(std::string_view key, int code, std::string_view message);
+    // Writes every pending value in one commit; true when the store is no longer behind.
+    bool CatchUp();
+
     // Reports a failed operation on stderr, once per kind of failure.
     void ReportFailure(std::string_view action, std::string_view key, int code,
                        std::string_view message);
@@ -159,6 +181,13 @@ private:
     std::vector<std::pair<CacheNode*, Entry>> beforeGroup_;
     int groupFailure_ = 0;
     std::string groupFailureMessage_;
+
+    // After a full disk: the keys whose cached rows are not saved yet, in the order they were
+    // first set, and whether a DeleteAll comes before them.
+    bool behind_ = false;
+    std::vector<std::string> pendingKeys_;
+    bool pendingDeleteAll_ = false;
+    std::function<void()> onFallingBehind_;
 };
 
 }  // namespace engine

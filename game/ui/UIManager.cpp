@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteTextures.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -94,7 +95,14 @@ UIManager& UIManager::GetInstance() {
     return *instance;
 }
 
-void UIManager::OnCreate() { instance = this; }
+void UIManager::OnCreate() {
+    instance = this;
+    // A full disk does not stop play, but the player should know progress is not being kept.
+    if (world().hasStore())
+        world().store().SetBehindListener([] {
+            if (UIManager* ui = UIManager::instance) ui->OpenTipView(kSaveBehindTip);
+        });
+}
 
 void UIManager::OnFirstFrame() {
     // The screens size their pictures from these tables when a slot or card changes, often in
@@ -120,6 +128,7 @@ void UIManager::PrepareForMiniLevel(size_t enemies) {
 }
 
 void UIManager::OnDestroyed() {
+    if (world().hasStore()) world().store().SetBehindListener(nullptr);
     if (instance == this) instance = nullptr;
 }
 

@@ -13,6 +13,7 @@ class UIManager : public engine::Component {
 public:
     static constexpr const char* kTipState = "Tip";        // played from its start on the first layer
     static constexpr const char* kTipText = "Tip/Text";    // below TipUI: the Text of the tip
+    static constexpr const char* kSaveBehindTip = "存储空间不足，进度暂未保存";  // the disk is full
 
     static UIManager& GetInstance();
     static UIManager* instance;

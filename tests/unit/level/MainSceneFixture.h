@@ -16,7 +16,8 @@ namespace testing_support {
 class MainSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = std::move(engine::KeyValueStore::Open(":memory:")).value();
+        store = OpenStore();
+        ASSERT_NE(store, nullptr);
         PrepareSave(*store);
         session = std::make_unique<game::GameSession>(game::GameSession::ContentSettings(), store.get());
         world = &session->world();
@@ -31,6 +32,10 @@ protected:
         modules = nullptr;
         world = nullptr;
         session.reset();
+    }
+    // The save the game plays on (a test overrides it to play on a file).
+    virtual std::unique_ptr<engine::KeyValueStore> OpenStore() {
+        return std::move(engine::KeyValueStore::Open(":memory:")).value();
     }
     // Saved progress to start from (a test overrides it to start elsewhere than the guide level).
     virtual void PrepareSave(engine::KeyValueStore&) {}

@@ -449,3 +449,55 @@ TEST_F(KeyValueStoreFile, NumbersOutsideThirtyTwoBitsReadClampedWithALine) {
         }
     }
 }
+
+// A disk that fills up in play: the game goes on with the values it sets (the mini level's
+// number rises, or the same one is built for ever), the player is told once, and when there is
+// room again everything that waited reaches the file in one commit, groups whole.
+TEST_F(KeyValueStoreFile, AFullDiskKeepsTheNewValuesAndSavesThemWhenThereIsRoom) {
+    auto store = OpenOrFail(path_);
+    ASSERT_NE(store, nullptr);
+    int toldFull = 0;
+    store->SetBehindListener([&] { ++toldFull; });
+    store->SetInt("MiniLevelNum", 1);
+    store->SetInt("Money", 10);
+    store->LimitPages(3);  // a tiny disk: a few new keys fill it
+
+    ::testing::internal::CaptureStderr();
+    const std::string filler(300, 'x');
+    int filled = 0;
+    while (!store->behind() && filled < 1000) store->SetString("Filler" + std::to_string(filled++), filler);
+    ASSERT_TRUE(store->behind()) << "the file never filled up";
+    EXPECT_EQ(toldFull, 1);
+    // Play goes on: every set is read back at once, however many follow.
+    store->SetInt("MiniLevelNum", 2);
+    store->SetInt("Money", 11);
+    {
+        const KeyValueStore::WriteGroup win(*store);
+        store->SetInt("LevelNum", 3);
+        store->SetInt("Money", 50);
+    }
+    store->SetString("Filler" + std::to_string(filled++), filler);
+    EXPECT_EQ(store->GetInt("MiniLevelNum"), 2);
+    EXPECT_EQ(store->GetInt("Money"), 50);
+    EXPECT_EQ(store->GetInt("LevelNum"), 3);
+    EXPECT_TRUE(store->Checkpoint().ok()) << "a checkpoint tries again, and the log is still copied";
+    EXPECT_TRUE(store->behind());
+    EXPECT_EQ(toldFull, 1) << "told once while it stays full";
+
+    // Room again: the next write saves everything that waited.
+    store->LimitPages(0);
+    store->SetInt("Money", 51);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store->behind());
+    EXPECT_EQ(store->pendingWrites(), 0u);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "full once, room once: " << err;
+    EXPECT_NE(err.find("room"), std::string::npos) << err;
+
+    store.reset();
+    store = OpenOrFail(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("MiniLevelNum"), 2);
+    EXPECT_EQ(store->GetInt("LevelNum"), 3);
+    EXPECT_EQ(store->GetInt("Money"), 51);
+    for (int i = 0; i < filled; ++i) EXPECT_EQ(store->GetString("Filler" + std::to_string(i)), filler) << i;
+}
