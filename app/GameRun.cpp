@@ -11,6 +11,7 @@
 #include "app/FrameMeter.h"
 #include "app/RunReport.h"
 #include "app/StartupReady.h"
+#include "app/StopSignals.h"
 #include "app/host/AnalyticsLog.h"
 #include "app/host/SimHost.h"
 #include "engine/audio/AudioDevice.h"
@@ -53,6 +54,7 @@ int RunGame(const RunOptions& options) {
     // Headless and screenshot runs never touch a sound card.
     if (options.headless || screenshot) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    ListenForStopSignals();
     std::unique_ptr<engine::Window> window;
     if (windowed) {
         engine::WindowSettings windowSettings;
@@ -159,6 +161,11 @@ int RunGame(const RunOptions& options) {
             }
             if (window) window->SwapBuffers();
             if (options.exitWhenReady && StartScreenReady(window != nullptr, stats.frames)) break;
+            if (const int signal = StopSignalReceived()) {
+                std::fprintf(stderr, "stillfire: stopped by %s after frame %ld; the save is checkpointed%s\n",
+                             StopSignalName(signal), stats.frames, options.reportPath.empty() ? "" : " and the report written");
+                break;
+            }
         }
         if (world.quitRequested()) {
             exitCode = world.exitCode();
