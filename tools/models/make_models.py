@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the looks of the soldier, the enemies, the lifts, the coin and the bullets.
+"""Builds the looks of the soldier, the enemies, the lifts, the coin, the bullets and the
+zones' cover props.
 
 Run by hand from the repository root (python3 tools/models/make_models.py); the templates it
 rewrites are committed. Only the drawn parts (child objects with a Material, a MeshPart shape and
@@ -620,11 +621,14 @@ def build_lift(rel, root_child, front_z, arrow=False):
 
 def build_coin():
     data = load("Props/Coin.json")
-    data["children"] = [
+    drawn = [
         part("Cylinder_Coin", "cylinder", (0, 0.35, 0), (0.5, 0.08, 0.5), "#f2c230", [90, 0, 0], flash=False),
         part("Cylinder_Rim", "cylinder", (0, 0.35, 0), (0.36, 0.1, 0.36), "#d89a18", [90, 0, 0], flash=False),
         part("Box_Sparkle", "box", (0.16, 0.55, 0.06), (0.08, 0.08, 0.04), "#ffffff", [0, 0, 45], flash=False),
     ]
+    # the sparkle's particles (and anything else that is not a drawn part) stay
+    names = {p["name"] for p in drawn}
+    data["children"] = drawn + [c for c in data.get("children", []) if c["name"] not in names]
     reorder(data)
     save("Props/Coin.json", data)
 
@@ -662,6 +666,76 @@ def build_bullets():
         save(rel, data)
 
 
+# ---------------------------------------------------------------------------------------------
+# The zones' cover props: one cell of cover each, standing on the cell's centre (the origin) and
+# filling it, as high as the cover box it stands for (tall 1.8: hides the soldier; low 0.9:
+# stops his shots, not an enemy's eyes). A run of cover is a row of them, along x (the level
+# builder turns them for a run along z). The harbour keeps the plain cover boxes.
+
+TALL = 1.8
+LOW = 0.9
+
+
+def prop(name, parts):
+    return {"name": name, "children": parts}
+
+
+def zone_props():
+    def Q(label, shape, pos, scale, colour, rot=None):
+        return part(shape.capitalize() + "_" + label, shape, pos, scale, colour, rot, flash=False)
+
+    sand, sand_dark, stone, stone_light = "#c8ad78", "#b09460", "#b7a98a", "#cbbd9c"
+    wood, wood_dark, log, log_light, snow = "#7a5634", "#4e3520", "#6b4a2e", "#7d5836", "#f4f8fc"
+    kiosk, kiosk_roof, lit, concrete, concrete_light = "#4a4778", "#8c88c0", "#ffc83d", "#a4a6b4", "#c0c2cc"
+    return {
+        # Desert base: two stacked sandstone blocks, the upper one set in, so a run reads as
+        # masonry; sandbags two to a row in two rows, light and dark in turn, so a run reads as
+        # a wall of bags.
+        "Desert/StoneBlock": prop("StoneBlock", [
+            Q("Lower", "box", (0, 0.45, 0), (1.0, 0.9, 1.0), stone),
+            Q("Upper", "box", (0, 1.35, 0), (0.94, 0.9, 0.94), stone_light),
+        ]),
+        "Desert/Sandbags": prop("Sandbags", [
+            Q("BottomL", "sphere", (-0.25, 0.23, 0), (0.58, 0.46, 0.98), sand),
+            Q("BottomR", "sphere", (0.25, 0.23, 0), (0.58, 0.46, 0.98), sand_dark),
+            Q("TopL", "sphere", (-0.25, 0.67, 0), (0.58, 0.46, 0.86), sand_dark),
+            Q("TopR", "sphere", (0.25, 0.67, 0), (0.58, 0.46, 0.86), sand),
+        ]),
+        # Snow outpost: a strapped wooden supply crate under a cap of snow; a barricade of logs,
+        # two below and one on top with snow along it.
+        "Snow/SupplyCrate": prop("SupplyCrate", [
+            Q("Crate", "box", (0, 0.84, 0), (0.96, 1.68, 0.96), wood),
+            Q("Strap", "box", (0, 0.84, 0), (0.98, 0.14, 0.98), wood_dark),
+            Q("Snow", "box", (0, 1.74, 0), (1.0, 0.12, 1.0), snow),
+        ]),
+        "Snow/LogBarricade": prop("LogBarricade", [
+            Q("Near", "cylinder", (0, 0.24, -0.25), (0.48, 1.02, 0.48), log, (0, 0, 90)),
+            Q("Far", "cylinder", (0, 0.24, 0.25), (0.48, 1.02, 0.48), log, (0, 0, 90)),
+            Q("Top", "cylinder", (0, 0.64, 0), (0.44, 1.02, 0.44), log_light, (0, 0, 90)),
+            Q("Snow", "box", (0, 0.87, 0), (1.0, 0.06, 0.3), snow),
+        ]),
+        # Night city: a street kiosk with its lit windows all round and a pale roof; a concrete
+        # road barrier, wide at the foot, with a yellow band along both faces.
+        "City/Kiosk": prop("Kiosk", [
+            Q("Body", "box", (0, 0.86, 0), (0.96, 1.72, 0.96), kiosk),
+            Q("Windows", "box", (0, 1.2, 0), (0.98, 0.3, 0.98), lit),
+            Q("Roof", "box", (0, 1.76, 0), (1.0, 0.08, 1.0), kiosk_roof),
+        ]),
+        "City/RoadBarrier": prop("RoadBarrier", [
+            Q("Foot", "box", (0, 0.16, 0), (1.0, 0.32, 0.96), concrete),
+            Q("Wall", "box", (0, 0.61, 0), (1.0, 0.58, 0.5), concrete_light),
+            Q("Band", "box", (0, 0.6, 0), (1.0, 0.16, 0.54), lit),
+        ]),
+    }
+
+
+def build_zone_props():
+    for rel, data in zone_props().items():
+        path = os.path.join(PREFABS, "Props", rel + ".json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        save(os.path.join("Props", rel + ".json"), data)
+
+
 def main():
     build_player()
     build_preview()
@@ -670,6 +744,7 @@ def main():
     build_lift("Lifts/EndLift.json", "SM_Env_End_01", -2.0, arrow=True)
     build_coin()
     build_bullets()
+    build_zone_props()
     return 0
 
 

@@ -5,6 +5,7 @@
 #include "engine/core/TemplateLoader.h"
 #include "game/level/LevelNames.h"
 #include "game/level/map/LevelMapGeometry.h"
+#include "game/level/map/LevelZones.h"
 
 namespace game {
 
@@ -26,6 +27,34 @@ json Group(const char* name, const std::vector<MapBox>& boxes) {
     json children = json::array();
     for (const MapBox& box : boxes) children.push_back(BoxObject(box));
     return {{"name", name}, {"children", std::move(children)}};
+}
+
+// The zone's colours, on the root, handed to the renderer while the mini level is shown.
+json ZoneLookComponent(const LevelZone& zone) {
+    const ZoneColours& c = zone.colours;
+    return {{"type", "ZoneLook"},        {"zone", zone.number},      {"floor", Vec(c.floor)},
+            {"slope", Vec(c.slope)},     {"wallSide", Vec(c.wallSide)}, {"wallTop", Vec(c.wallTop)},
+            {"cover", Vec(c.cover)},     {"coverDrawn", zone.tallCover.empty()}};
+}
+
+// A zone's props stand for its cover boxes: one model on each cell of a run, on the box's
+// bottom, turned across a run that goes along z so a barrier or a row of bags follows it. The
+// box stays as it is: the props are looks, the box is what stops walkers, shots and eyes.
+void AddCoverProps(const LevelMap& map, const LevelZone& zone, const MapBox& box, json& object) {
+    const bool tall = map.At(box.cells.column0, box.cells.row0).kind == CellKind::Crate;
+    const std::string_view prop = tall ? zone.tallCover : zone.lowCover;
+    if (prop.empty()) return;
+    const bool alongZ = box.cells.Rows() > box.cells.Columns();
+    json props = json::array();
+    int index = 0;
+    for (int r = box.cells.row0; r <= box.cells.row1; ++r)
+        for (int c = box.cells.column0; c <= box.cells.column1; ++c) {
+            const glm::vec3 at{map.CellMinX(c) + 0.5f - box.position.x, -box.size.y * 0.5f, map.CellMaxZ(r) - 0.5f - box.position.z};
+            json p = {{"name", "Prop_" + std::to_string(++index)}, {"template", std::string(prop)}, {"position", Vec(at)}};
+            if (alongZ) p["rotation"] = Vec({0.0f, 90.0f, 0.0f});
+            props.push_back(std::move(p));
+        }
+    object["children"] = std::move(props);
 }
 
 std::string PointName(char letter) { return std::string("Point_") + letter; }
@@ -66,12 +95,15 @@ constexpr float kHintLineHeight = 0.55f;
 
 json ExpandLevelMap(const LevelMap& map) {
     const LevelGeometry g = BuildLevelGeometry(map);
+    const LevelZone& zone = ZoneOfMap(map.name);
     json children = json::array();
     children.push_back(Group("Floors", g.floors));
     children.push_back(Group("Ramps", g.ramps));
     children.push_back(Group("Walls", g.walls));
     children.push_back(Group("AirWalls", g.airWalls));
-    children.push_back(Group("Cover", g.cover));
+    json cover = Group("Cover", g.cover);
+    for (size_t i = 0; i < g.cover.size(); ++i) AddCoverProps(map, zone, g.cover[i], cover["children"][i]);
+    children.push_back(std::move(cover));
 
     json zones = Group("NoiseZones", g.noiseZones);
     for (json& zone : zones["children"])
@@ -105,7 +137,7 @@ json ExpandLevelMap(const LevelMap& map) {
                                                          {"size", kHintLineHeight},
                                                          {"color", {1.0, 1.0, 1.0, 1.0}}}})}});
 
-    return {{"name", map.name}, {"children", std::move(children)}};
+    return {{"name", map.name}, {"components", json::array({ZoneLookComponent(zone)})}, {"children", std::move(children)}};
 }
 
 std::string LevelMapDisplayName(const std::filesystem::path& contentRoot, std::string_view mapName) {

@@ -1,12 +1,13 @@
 #pragma once
 // Turns a level map into the mini level's template, in the engine's template format:
 //
-//   "Level3_1"
+//   "Level3_1"     ZoneLook: the colours of the map's zone (LevelZones.h)
 //     Floors       Floor_n, Platform_n      layer Ground, BoxCollider
 //     Ramps        Ramp_n                   layer Slope, tilted BoxCollider
 //     Walls        Wall_n                   layer Wall
 //     AirWalls     AirWall_n                layer AirWall
-//     Cover        Crate_n, LowWall_n       layer Cover
+//     Cover        Crate_n, LowWall_n       layer Cover; outside the harbour each cell of a run
+//                                           carries the zone's prop, Prop_1, Prop_2, ...
 //     NoiseZones   NoiseZone_n              layer 0, trigger BoxCollider, NoiseZone
 //     PatrolPoints Point_a, Point_b, ...
 //     EnemyParent  the enemies in list order, each a copy of "Enemies/<Kind>" with its Enemy
