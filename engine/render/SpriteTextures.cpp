@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/NameLookups.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 
@@ -30,7 +31,9 @@ const SpriteRegion& SpriteTextures::Get(std::string_view sprite, SpriteCache& ca
     return region;
 }
 
-std::filesystem::path SpriteTextures::PathOf(const std::filesystem::path& generatedRoot, std::string_view sprite) {
+Expected<std::filesystem::path> SpriteTextures::PathOf(const std::filesystem::path& generatedRoot,
+                                                       std::string_view sprite) {
+    if (Status checked = Resources::CheckPath(sprite); !checked) return Error{"sprite " + checked.error()};
     std::filesystem::path p = generatedRoot / "sprites" / std::filesystem::path(std::string(sprite));
     p += ".png";
     return p;
@@ -63,7 +66,9 @@ std::optional<glm::ivec2> SpriteTextures::PixelSize(const std::filesystem::path&
 
 namespace {
 std::optional<glm::ivec2> ReadPixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite) {
-    std::ifstream in(SpriteTextures::PathOf(generatedRoot, sprite), std::ios::binary);
+    const Expected<std::filesystem::path> path = SpriteTextures::PathOf(generatedRoot, sprite);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
     unsigned char h[24];
     if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
     // signature, then the IHDR chunk: length, "IHDR", width and height big-endian
@@ -82,12 +87,15 @@ const SpriteRegion& SpriteTextures::Get(std::string_view sprite, const GameObjec
     auto it = regions_.find(sprite);
     if (it == regions_.end()) {
         SpriteRegion region;  // plain until the picture loads
-        const std::filesystem::path path = PathOf(root_, sprite);
+        const Expected<std::filesystem::path> path = PathOf(root_, sprite);
         int w = 0, h = 0, channels = 0;
-        stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-        if (!pixels) {
+        stbi_uc* pixels = path ? stbi_load(path->string().c_str(), &w, &h, &channels, 4) : nullptr;
+        if (!path) {
+            std::fprintf(stderr, "sprite \"%.*s\" on '%s': %s; drawn as a plain rectangle\n", int(sprite.size()),
+                         sprite.data(), user.name().c_str(), path.error().c_str());
+        } else if (!pixels) {
             std::fprintf(stderr, "sprite \"%.*s\" on '%s': %s cannot be loaded (%s); drawn as a plain rectangle\n",
-                         int(sprite.size()), sprite.data(), user.name().c_str(), path.string().c_str(),
+                         int(sprite.size()), sprite.data(), user.name().c_str(), path->string().c_str(),
                          stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
         } else {
             // premultiply once here; the blend and the filter then work on premultiplied colour

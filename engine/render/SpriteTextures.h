@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Expected.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteCache.h"
 
@@ -31,8 +32,9 @@ public:
     const SpriteAtlas& atlas() const { return atlas_; }
 
     // The picture's file and its size in pixels from the PNG header alone (no decoding, no GL):
-    // what Image::SetNativeSize asks. Empty when the file is missing or not a PNG.
-    static std::filesystem::path PathOf(const std::filesystem::path& generatedRoot, std::string_view sprite);
+    // what Image::SetNativeSize asks. Empty when the file is missing or not a PNG. A name is a
+    // resource path (Resources::CheckPath): one that would lead outside the pictures is an Error.
+    static Expected<std::filesystem::path> PathOf(const std::filesystem::path& generatedRoot, std::string_view sprite);
     static std::optional<glm::ivec2> PixelSize(const std::filesystem::path& generatedRoot, std::string_view sprite);
 
 private:
