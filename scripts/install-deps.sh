@@ -20,6 +20,8 @@ packages=(
   openjdk-17-jdk-headless
   # tests, benchmarks and tools
   googletest libgtest-dev libbenchmark-dev sqlite3 clang-format
+  # the fuzz targets (scripts/fuzz.sh): clang with its fuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -72,7 +72,10 @@ struct SequenceClock {
     static long long frame;
 };
 
+// The awaiters have constructors, so `WaitFrames(1)` builds with every compiler (not only those
+// that take parentheses for an aggregate).
 struct WaitFrames {
+    constexpr WaitFrames(long count = 1) : frames(count) {}
     long frames = 1;
     bool await_ready() const noexcept { return frames <= 0; }
     void await_suspend(Sequence::Handle h) const noexcept {
@@ -83,6 +86,7 @@ struct WaitFrames {
 };
 
 struct WaitSeconds {
+    constexpr WaitSeconds(double wait = 0) : seconds(wait) {}
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
@@ -94,6 +98,7 @@ struct WaitSeconds {
 
 // Unscaled time: interface animations and the death slow-down's real-time wait use it.
 struct WaitRealSeconds {
+    constexpr WaitRealSeconds(double wait = 0) : seconds(wait) {}
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
