@@ -17,8 +17,8 @@ int ValidateContentCommand(const RunOptions& options) {
                     root.string().c_str());
         return 1;
     }
-    std::printf("stillfire: content OK (%d tables, %d templates, %d animations, %d level maps)\n", report.tables,
-                report.templates, report.animations, report.levelMaps);
+    std::printf("stillfire: content OK (%d tables, %d templates, %d animations, %d level maps, %d pictures, %d sounds)\n",
+                report.tables, report.templates, report.animations, report.levelMaps, report.pictures, report.sounds);
     return 0;
 }
 

@@ -92,6 +92,12 @@ void SoundManager::OnCreate() {
     for (const EffectField& f : kEffectFields) preload(this->*f.clip);
 }
 
+std::vector<std::string_view> SoundManager::ClipPaths() const {
+    std::vector<std::string_view> paths{startMusic, gameMusic};
+    for (const EffectField& f : kEffectFields) paths.emplace_back(this->*f.clip);
+    return paths;
+}
+
 void SoundManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }

@@ -7,6 +7,8 @@
 // Music selection is a toggle, not a state: the screens invert MusicIndex at each change
 // between menu and play and then start the music.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -54,6 +56,9 @@ public:
 
     // Plays the clip of `soundType` once at `volume`; nothing when the switch is off or the
     // kind is outside 0..22.
+    // Every clip the manager plays, music first: what it decodes at creation and what the
+    // content check makes sure decodes.
+    std::vector<std::string_view> ClipPaths() const;
     void PlaySound(SoundType soundType, float volume);
     void PlaySound(int soundType, float volume);
     // PlaySound(soundType, 1), the form buttons and animation events call by name.

@@ -2,7 +2,9 @@
 // The content check's shared state and helpers, private to game/content: each
 // ContentChecks*.cpp file holds the checks of one part of the content.
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -11,6 +13,7 @@
 #include "game/core/GameWorld.h"
 
 namespace engine {
+class AudioDevice;
 class GameObject;
 struct AnimatorController;
 struct ObjectNeeds;
@@ -52,6 +55,14 @@ private:
     // --- the lifts (ContentChecksLifts.cpp) ---
     void CheckLifts();
 
+    // --- the pictures and sounds that content names (ContentChecksPicturesAndSounds.cpp) ---
+    void CheckPictures();
+    void CheckPicturesIn(const engine::GameObject& o, const std::string& file);
+    void CheckPicture(const std::string& name, const std::string& where);
+    void CheckSounds();
+    void CheckSoundsIn(const engine::GameObject& o, const std::string& file, engine::AudioDevice& device);
+    void CheckSound(std::string_view path, const std::string& where, engine::AudioDevice& device);
+
     // --- the levels and their navmeshes (ContentChecksLevels.cpp) ---
     void CheckLevels();
     void CheckLevel(int level, int mini, bool last);
@@ -71,6 +82,7 @@ private:
     GameWorld modules_;
     LevelTable levels_;
     ContentReport report_;
+    std::set<std::string, std::less<>> checkedPictures_, checkedSounds_;  // each name checked once
 };
 
 }  // namespace game

@@ -30,6 +30,8 @@ ContentReport ContentChecker::Run() {
     CheckMainScene();
     CheckLifts();
     CheckLevels();
+    CheckPictures();
+    CheckSounds();
     return std::move(report_);
 }
 

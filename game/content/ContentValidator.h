@@ -14,6 +14,8 @@ struct ContentReport {
     int templates = 0;
     int animations = 0;
     int levelMaps = 0;
+    int pictures = 0;  // sprite names that templates and tables use, each found and read
+    int sounds = 0;    // sound files, each decoded
 };
 
 ContentReport ValidateContent(const std::filesystem::path& contentRoot, const std::filesystem::path& generatedRoot);

@@ -127,12 +127,20 @@ TEST_F(Program, TheContentCheckNamesEveryFaultWithItsFileAndLine) {
 
     // The event the transition screen's registration declares it is called by, renamed.
     Edit(content / "animations" / "UI" / "SkipAnimation.json", "\"SkipToIsEnd\"", "\"SkipToDone\"");
+    // Pictures: one leading out of the pictures, one that was never drawn; a sound that is no sound.
+    Edit(content / "prefabs" / "UI" / "EnemyArrow.json", "\"sprite\": \"UI/ArrowPatrol\"", "\"sprite\": \"../../../etc/passwd\"");
+    Edit(content / "prefabs" / "UI" / "EnemyArrow.json", "\"sprite\": \"UI/AimCanShoot\"", "\"sprite\": \"UI/NeverDrawn\"");
+    fs::create_directories(content / "audio");
+    std::ofstream(content / "audio" / "Hiss.wav") << "not a sound";
+    Edit(content / "prefabs" / "SoundManager.json", "\"btnClick\": \"audio/BtnClick.wav\"", "\"btnClick\": \"audio/Hiss.wav\"");
     RunResult run = RunGame("--validate-content --content " + content.string());
     EXPECT_EQ(run.exitCode, 1);
     for (const char* expected : {"levels/Level0_1.map:13", "'%'", "levels/Level2_0.map:", "Cannoneer",
                                  "levels/Level1_0.map: the end lift cannot be reached", "prefabs/Props/Coin.json",
                                  "\"speed\"", "prefabs/Bullets/EnemyGrenade.json", "no state \"FX_Wepn_Scope_01\"",
-                                 "prefabs/UI/SkipAnimationUI.json: object \"SkipAnimationUI\": controller \"UI/SkipAnimation\" calls no \"SkipToIsEnd\""})
+                                 "prefabs/UI/SkipAnimationUI.json: object \"SkipAnimationUI\": controller \"UI/SkipAnimation\" calls no \"SkipToIsEnd\"",
+                                 "prefabs/UI/EnemyArrow.json: object", "Image.sprite: sprite resource path \"../../../etc/passwd\"",
+                                 "\"UI/NeverDrawn\" has no picture", "object \"SoundManager\": SoundManager \"audio/Hiss.wav\": audio: cannot load"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << " in:\n" << run.output;
 }
 
