@@ -5,6 +5,7 @@
 //   before-first-frame; input (for the components that take it); per physics step; contacts;
 //   per frame; timed sequences; late per frame; hide; destruction (deferred to the end of the
 //   frame).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Contact.h"
@@ -61,12 +62,14 @@ protected:
     virtual void OnCreate() {}
     virtual void OnShow() {}
     virtual void OnFirstFrame() {}
-    virtual void OnStep() {}
+    // The three hooks of every frame note when they run as these empty defaults, so the World
+    // stops calling them on this component (a scene's parts mostly override none of them).
+    virtual void OnStep() { emptyHooks_ |= kStepHook; }
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnContactEnd(const Contact&) {}
     virtual void OnTriggerEnter(GameObject& other) {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    virtual void OnFrame() { emptyHooks_ |= kFrameHook; }
+    virtual void OnLateFrame() { emptyHooks_ |= kLateFrameHook; }
     virtual void OnHide() {}
     virtual void OnDestroyed() {}
 
@@ -85,6 +88,8 @@ private:
     bool firstFrameDone_ = false;
     bool pendingDestroy_ = false;
     int liveIndex_ = -1;          // slot in the World's list of shown components
+    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
+    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults
 };
 
 }  // namespace engine

@@ -169,7 +169,7 @@ void World::RunActivation(const std::vector<ObjectRef>& refs, bool active) {
 void World::ShowComponent(Component& c) {
     c.shown_ = true;
     c.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(&c);
+    live_.push_back({&c, c.emptyHooks_});
     if (!c.firstFrameDone_) firstFrame_.push_back(&c);
     c.OnShow();
 }
@@ -177,7 +177,7 @@ void World::ShowComponent(Component& c) {
 void World::HideComponent(Component& c) {
     c.shown_ = false;
     if (c.liveIndex_ >= 0) {
-        live_[c.liveIndex_] = nullptr;
+        live_[c.liveIndex_] = {};
         liveHoles_ = true;
         c.liveIndex_ = -1;
     }
@@ -343,11 +343,15 @@ void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
 // ---- the frame ----
 
 template <class Fn>
-void World::ForEachLive(Fn&& fn) {
+void World::ForEachLive(uint8_t hook, Fn&& fn) {
     // By index over a list that may grow: components shown meanwhile wait for their first frame.
     for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c && c->firstFrameDone_) fn(*c);
+        const LiveEntry e = live_[i];
+        if (!e.component || (e.emptyHooks & hook) || !e.component->firstFrameDone_) continue;
+        ++hookCalls_;
+        fn(*e.component);
+        // Still in its place (not hidden by the call): an empty default is not called again.
+        if (live_[i].component == e.component) live_[i].emptyHooks = e.component->emptyHooks_;
     }
 }
 
@@ -369,8 +373,8 @@ void World::CompactLive() {
     if (!liveHoles_) return;
     size_t out = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
-        if (!live_[i]) continue;
-        live_[i]->liveIndex_ = static_cast<int>(out);
+        if (!live_[i].component) continue;
+        live_[i].component->liveIndex_ = static_cast<int>(out);
         live_[out++] = live_[i];
     }
     live_.resize(out);
@@ -401,7 +405,7 @@ void World::Frame(float realSeconds) {
         ++steps;
         time_.inStep = true;
         time_.deltaTime = Time::kFixedStep;
-        ForEachLive([](Component& c) { c.OnStep(); });
+        ForEachLive(Component::kStepHook, [](Component& c) { c.OnStep(); });
         for (WorldSystem* s : systems_) s->Step(*this, Time::kFixedStep);
         time_.inStep = false;
         time_.deltaTime = dt;
@@ -409,10 +413,10 @@ void World::Frame(float realSeconds) {
     }
     if (steps == Time::kMaxStepsPerFrame) stepBacklog_ = std::min(stepBacklog_, double(Time::kFixedStep));
 
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachLive(Component::kFrameHook, [](Component& c) { c.OnFrame(); });
     sequences_->ResumeDue(time_.time, time_.unscaledTime);
     for (WorldSystem* s : systems_) s->Animate(*this, dt);
-    ForEachLive([](Component& c) { c.OnLateFrame(); });
+    ForEachLive(Component::kLateFrameHook, [](Component& c) { c.OnLateFrame(); });
     FlushDestroyed();
     CompactLive();
     inFrame_ = false;

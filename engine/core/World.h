@@ -95,6 +95,9 @@ public:
     // Counts the objects placed in the hierarchy (made, copied, loaded with a scene, moved to
     // another parent): who keeps an object found by its path asks again only when it changed.
     uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+    // The per-step, per-frame and late hooks called so far; a component's empty defaults are
+    // called once each and never again.
+    uint64_t hookCalls() const { return hookCalls_; }
 
     // Replaces the scene: destroys every root not marked to survive, then copies the scene
     // template's children in as roots. All their creation callbacks run before any
@@ -145,7 +148,7 @@ private:
     // The clocks that sequence waits read (one World runs at a time).
     void SyncSequenceClock() const;
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(uint8_t hook, Fn&& fn);
 
     std::unique_ptr<GameObject> DetachRoot(GameObject& object);
 
@@ -165,7 +168,13 @@ private:
     std::vector<AnyComponentRef> inputBindings_, inputRouting_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     uint64_t hierarchyChanges_ = 0;
-    std::vector<Component*> live_;          // shown components, in order of showing
+    // Shown components, in order of showing, with the per-frame hooks they are known to leave
+    // empty: the frame skips those without touching the component.
+    struct LiveEntry {
+        Component* component = nullptr;
+        uint8_t emptyHooks = 0;
+    };
+    std::vector<LiveEntry> live_;
     std::vector<Component*> firstFrame_;    // shown, waiting for their before-first-frame
     std::vector<Component*> firstFrameNow_; // scratch, reused each frame
     struct ActivationScratch {
@@ -178,6 +187,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::unique_ptr<SequenceScheduler> sequences_;
     double stepBacklog_ = 0;  // game seconds not yet stepped
+    uint64_t hookCalls_ = 0;
     bool liveHoles_ = false;
     bool inFrame_ = false;
     bool realTime_ = false;

@@ -11,6 +11,9 @@ ContactTracker::ContactTracker() {
     taken_.reserve(512);
     pendingEnds_.reserve(128);
     events_.reserve(1024);
+    leaving_.reserve(256);
+    firstNote_.reserve(1024);
+    endsByNote_.reserve(256);
 }
 
 uint64_t ContactTracker::Key(uint32_t a, uint32_t b) {
@@ -54,6 +57,7 @@ void ContactTracker::Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kin
 }
 
 void ContactTracker::Finish() {
+    TakeOutForgotten();
     events_.clear();
     events_.insert(events_.end(), pendingEnds_.begin(), pendingEnds_.end());
     pendingEnds_.clear();
@@ -97,20 +101,49 @@ void ContactTracker::Finish() {
 }
 
 void ContactTracker::Forget(uint32_t collider, bool ownSideToo) {
-    size_t kept = 0;
+    if (collider >= firstNote_.size()) firstNote_.resize(collider + 1, 0);
+    if (firstNote_[collider] != 0) return;  // its pairs already end with its first note
+    leaving_.push_back({collider, ownSideToo});
+    firstNote_[collider] = static_cast<uint32_t>(leaving_.size());
+}
+
+void ContactTracker::TakeOutForgotten() {
+    if (leaving_.empty()) return;
+    auto noteOf = [&](uint32_t collider) { return collider < firstNote_.size() ? firstNote_[collider] : 0u; };
+    // A pair ends with the earlier note of its two sides, as it would have had the notes been
+    // taken out one by one: the ends come note by note, and within a note in the order the
+    // pairs began.
+    endsByNote_.clear();
     for (size_t i = 0; i < pairs_.size(); ++i) {
-        const Pair& p = pairs_[i];
-        const bool isA = p.a.collider == collider, isB = p.b.collider == collider;
-        if (!isA && !isB) {
-            pairs_[kept++] = p;
-            continue;
-        }
-        if (!p.trigger) Emit(pendingEnds_, ContactEvent::Kind::End, p, !isA || ownSideToo, !isB || ownSideToo);
+        const uint32_t na = noteOf(pairs_[i].a.collider), nb = noteOf(pairs_[i].b.collider);
+        if (na == 0 && nb == 0) continue;
+        const uint32_t note = na == 0 ? nb : nb == 0 ? na : std::min(na, nb);
+        endsByNote_.push_back((uint64_t(note) << 32) | i);
     }
-    pairs_.resize(kept);
+    std::sort(endsByNote_.begin(), endsByNote_.end());
+    for (uint64_t e : endsByNote_) {
+        const Pair& p = pairs_[static_cast<uint32_t>(e)];
+        const Leaving& l = leaving_[(e >> 32) - 1];
+        const bool isA = p.a.collider == l.collider, isB = p.b.collider == l.collider;
+        if (!p.trigger) Emit(pendingEnds_, ContactEvent::Kind::End, p, !isA || l.ownSideToo, !isB || l.ownSideToo);
+    }
+    // The pairs that stay keep their order.
+    if (!endsByNote_.empty()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < pairs_.size(); ++i) {
+            if (noteOf(pairs_[i].a.collider) != 0 || noteOf(pairs_[i].b.collider) != 0) continue;
+            if (kept != i) pairs_[kept] = pairs_[i];
+            ++kept;
+        }
+        pairs_.resize(kept);
+    }
+    for (const Leaving& l : leaving_) firstNote_[l.collider] = 0;
+    leaving_.clear();
 }
 
 void ContactTracker::Clear() {
+    for (const Leaving& l : leaving_) firstNote_[l.collider] = 0;
+    leaving_.clear();
     pairs_.clear();
     reported_.clear();
     pendingEnds_.clear();

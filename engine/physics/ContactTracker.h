@@ -48,10 +48,15 @@ public:
 
     // A collider left (hidden, destroyed) or changed how it takes part: its pairs end now and
     // the other sides hear of it at the next Finish; with `ownSideToo` so does its own side.
+    // The colliders that leave between two steps (a volley's bullets going back to their pool)
+    // are noted and their pairs taken out in one pass over the pairs, as if one by one.
     void Forget(uint32_t collider, bool ownSideToo);
     void Clear();
 
-    size_t pairCount() const { return pairs_.size(); }
+    size_t pairCount() {
+        TakeOutForgotten();
+        return pairs_.size();
+    }
 
 private:
     struct Pair {
@@ -61,8 +66,14 @@ private:
         glm::vec3 normalOnB{0};
         bool trigger = false;
     };
+    struct Leaving {
+        uint32_t collider = 0;
+        bool ownSideToo = false;
+    };
     static uint64_t Key(uint32_t a, uint32_t b);
-    void Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA, bool toB);
+    static void Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA, bool toB);
+    // Ends the pairs of the colliders noted by Forget, in the order they were noted.
+    void TakeOutForgotten();
 
     std::vector<Pair> pairs_;        // touching at the last step, in order of beginning
     std::vector<Pair> reported_;     // reported in this step, in order found
@@ -70,6 +81,11 @@ private:
     std::vector<uint8_t> taken_;     // reported_[i] is an old pair or a repeat
     std::vector<ContactEvent> pendingEnds_;
     std::vector<ContactEvent> events_;
+    // Noted by Forget and not yet taken out of pairs_; a collider's first note is the one that
+    // counts (the later ones would have found none of its pairs left).
+    std::vector<Leaving> leaving_;
+    std::vector<uint32_t> firstNote_;   // by collider slot: its first note's index + 1, 0 when none
+    std::vector<uint64_t> endsByNote_;  // (note << 32 | pair index) of the pairs that end
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ public:
 
     size_t bodyCount() const { return shownBodies_.size(); }
     size_t colliderCount() const { return shownColliders_.size(); }
-    size_t touchingPairCount() const { return tracker_.pairCount(); }
+    size_t touchingPairCount() { return tracker_.pairCount(); }
     uint64_t queryShapeTestCount() const { return queryShapeTests_; }
     // The library's world, for the benchmark that steps a bare copy of the same bodies beside it.
     btDiscreteDynamicsWorld& library() const { return *dynamics_; }

@@ -85,4 +85,49 @@ TEST(FramePhases, OneFrameRunsEveryPhaseInItsPlace) {
     world.RemoveSystem(&navigation);
 }
 
+// Most of a scene's parts (meshes, materials, colliders) override none of the three hooks of
+// every frame: after their first frame the world calls none of them, and the parts that do
+// override a hook keep being called in the order they were shown, hidden and shown again too.
+struct FrameOnly : engine::Component {
+    std::string name;
+    void OnFrame() override { phases.push_back(name + " frame"); }
+};
+struct StepAndLate : engine::Component {
+    std::string name;
+    void OnStep() override { phases.push_back(name + " step"); }
+    void OnLateFrame() override { phases.push_back(name + " late frame"); }
+};
+struct Plain : engine::Component {};
+
+TEST(FramePhases, HooksLeftEmptyAreCalledOnceAndTheOthersInOrder) {
+    phases.clear();
+    engine::World world{engine::WorldSettings{}};
+    engine::GameObject& a = world.CreateObject("a");
+    a.AddComponent<FrameOnly>().name = "a";
+    for (int i = 0; i < 50; ++i) world.CreateObject("part").AddComponent<Plain>();
+    engine::GameObject& b = world.CreateObject("b");
+    b.AddComponent<StepAndLate>().name = "b";
+    b.AddComponent<Plain>();
+    engine::GameObject& c = world.CreateObject("c");
+    c.AddComponent<FrameOnly>().name = "c";
+
+    world.Frame(0.02f);
+    world.Frame(0.02f);  // every empty default has been met once
+    phases.clear();
+    const uint64_t before = world.hookCalls();
+    world.Frame(0.02f);
+    EXPECT_EQ(world.hookCalls() - before, 4u) << "a's and c's frame, b's step and late frame";
+    EXPECT_EQ(phases, (std::vector<std::string>{"b step", "a frame", "c frame", "b late frame"}));
+
+    // Shown again, a part stays known for what it leaves empty and goes to the end of the order.
+    a.SetActive(false);
+    a.SetActive(true);
+    world.Frame(0.02f);  // a's first frame again is not part of this
+    phases.clear();
+    const uint64_t shown = world.hookCalls();
+    world.Frame(0.02f);
+    EXPECT_EQ(world.hookCalls() - shown, 4u);
+    EXPECT_EQ(phases, (std::vector<std::string>{"b step", "c frame", "a frame", "b late frame"}));
+}
+
 }  // namespace

@@ -176,6 +176,42 @@ TEST_F(Contacts, AColliderTakenOutEndsItsContactsOnTheRemainingSide) {
     }
 }
 
+// A volley's bullets going back to their pool between two steps: each side left behind hears
+// its ends in the order the colliders were taken out, whatever order the pairs began in, and a
+// collider taken out twice (switched off, then hidden) ends once.
+TEST_F(Contacts, CollidersTakenOutInOneStepEndInTheOrderTheyWereTakenOut) {
+    GameObject& left = Box("Left", {-1, -0.5f, 0}, {2, 1, 20}, game::Layer::Ground);
+    GameObject& right = Box("Right", {1, -0.5f, 0}, {2, 1, 20}, game::Layer::Ground);
+    // Each crate rests across both floors: two pairs each, begun in the order made.
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 4; ++i) {
+        crates.push_back(&Crate({0, 0.3f, -4.5f + 3 * i}));
+        crates.back()->SetName("Crate" + std::to_string(i));
+    }
+    Step(10);
+    for (GameObject* c : crates) ASSERT_EQ(Log(*c).touching, 2) << c->name();
+    Log(left).events.clear();
+    Log(right).events.clear();
+
+    crates[2]->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    crates[0]->SetActive(false);
+    crates[2]->SetActive(false);
+    world.Destroy(crates[3]);  // outside a frame: at once
+    Step();
+    const Kinds ends{"end:Crate2", "end:Crate0", "end:<none>"};
+    EXPECT_EQ(Log(left).Kinds(), ends);
+    EXPECT_EQ(Log(right).Kinds(), ends);
+    EXPECT_EQ(Log(*crates[1]).touching, 2) << "the crate left in play keeps both";
+    EXPECT_EQ(Log(*crates[0]).Count("end"), 0) << "a side taken out hears nothing";
+
+    // Back in play, a pooled crate begins again and ends again.
+    crates[0]->SetActive(true);
+    Step(10);
+    crates[0]->SetActive(false);
+    Step();
+    EXPECT_EQ(Log(left).Kinds(), (Kinds{"end:Crate2", "end:Crate0", "end:<none>", "begin:Crate0", "end:Crate0"}));
+}
+
 struct LayerCase {
     int mover;
     int obstacle;
