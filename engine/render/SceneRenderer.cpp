@@ -22,6 +22,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshPart.h"
 #include "engine/render/SceneAttributes.h"
+#include "engine/render/SeeThroughFocus.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -201,6 +202,9 @@ Expected<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(bool gles) {
     r->seeThrough_.reserve(32);
     r->upload_.reserve(kInitialInstances);
     r->boxes_.reserve(8);
+    r->focusPoints_.reserve(8);
+    r->candidates_.reserve(256);
+    r->fades_.reserve(32);
     return r;
 }
 
@@ -218,6 +222,49 @@ const glm::vec3& SceneRenderer::LightDirection() { return kLightDirection; }
 void SceneRenderer::BeginGather() {
     for (auto& list : opaque_) list.clear();
     seeThrough_.clear();
+    candidates_.clear();
+}
+
+void SceneRenderer::ResolveFades(const FrameView& frame, float seconds) {
+    lastFaded_ = 0;
+    for (Fade& fade : fades_) fade.seen = false;
+    if (!focus_) {
+        fades_.clear();
+        return;
+    }
+    const float low = std::clamp(focus_->alpha, 0.0f, 1.0f);
+    const float step = focus_->fadeSeconds > 0.0f ? (1.0f - low) * seconds / focus_->fadeSeconds : 1.0f;
+    for (const Candidate& c : candidates_) {
+        bool cuts = false;
+        for (const glm::vec3& point : focusPoints_)
+            if (SegmentCutsBox(frame.eye, point, c.model, focus_->radius)) {
+                cuts = true;
+                break;
+            }
+        auto it = std::find_if(fades_.begin(), fades_.end(), [&](const Fade& f) { return f.key == c.key; });
+        float alpha = 1.0f;
+        if (it != fades_.end()) {
+            it->alpha = cuts ? std::max(low, it->alpha - step) : std::min(1.0f, it->alpha + step);
+            it->seen = true;
+            alpha = it->alpha;
+        } else if (cuts) {
+            alpha = std::max(low, 1.0f - step);
+            fades_.push_back({c.key, alpha, true});
+        }
+        if (alpha >= 1.0f) {
+            if (!c.box) opaque_[int(c.shape)].push_back({c.model, c.color, c.top});
+            else if (c.moves) opaque_[int(MeshShape::Box)].push_back({c.model, c.color, c.top});
+            else batch_->Add(c.box, c.model, glm::vec3(c.color), c.top, c.grid);
+            continue;
+        }
+        ++lastFaded_;
+        const glm::vec3 centre(c.model[3]);
+        const Instance instance{c.model, glm::vec4(glm::vec3(c.color), c.color.a * alpha), c.top};
+        seeThrough_.push_back({glm::dot(centre - frame.eye, frame.forward), c.shape, instance, true});
+    }
+    // Whole again, or gone with their mini level: forgotten.
+    fades_.erase(std::remove_if(fades_.begin(), fades_.end(), [](const Fade& f) { return !f.seen || f.alpha >= 1.0f; }),
+                 fades_.end());
 }
 
 int SceneRenderer::EndGather() {
@@ -232,8 +279,15 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     BeginGather();
     skipInterfaceLayer_ = true;
     batch_->Begin();
+    focus_ = SeeThroughFocus::Of(world);
+    focusPoints_.clear();
+    if (focus_) {
+        const glm::mat4 at = focus_->transform().localToWorld();
+        for (const glm::vec3& p : focus_->points) focusPoints_.push_back(glm::vec3(at * glm::vec4(p, 1.0f)));
+    }
     const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
     for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);
+    ResolveFades(frame, world.time().unscaledDeltaTime);
     batch_->Commit();
     lastInstances_ = EndGather();
     shadow_->Fit(frame, kLightDirection);
@@ -244,6 +298,7 @@ void SceneRenderer::DrawModel(GameObject& root, const glm::quat& turn, const Fra
                               const glm::vec3& towardLight, int& drawCalls) {
     BeginGather();
     skipInterfaceLayer_ = false;
+    focus_ = nullptr;  // a model in the interface has nothing in front of it
     // The turn goes about the model's own origin, after its parent's placement.
     const glm::vec3 pivot = root.transform().position();
     const GameObject* parent = root.parent();
@@ -351,13 +406,15 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
         else if (dynamic_cast<RigidBody*>(c)) here.moves = true;  // simulated, or kinematic and moved by code
     }
 
+    const bool held = focus_ && focus_->Fades(object.layer());
     if (IsDrawnLayer(object.layer()) && !boxes_.empty()) {
         const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
         const bool grid = CurrentSceneLook().layers[static_cast<size_t>(object.layer())].grid;
         for (BoxCollider* box : boxes_) {
             if (!box->enabled()) continue;
             const glm::mat4 model = Unmirrored(glm::scale(glm::translate(here.world, box->center), box->size));
-            if (here.moves) opaque_[int(MeshShape::Box)].push_back({model, glm::vec4(side, 1.0f), top});
+            if (held) candidates_.push_back({box, box, model, glm::vec4(side, 1.0f), top, MeshShape::Box, here.moves, grid});
+            else if (here.moves) opaque_[int(MeshShape::Box)].push_back({model, glm::vec4(side, 1.0f), top});
             else batch_->Add(box, model, side, top, grid);
         }
     }
@@ -372,7 +429,8 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
             Unmirrored(glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(here.rotation), here.scale));
         const MeshShape shape = part ? part->shape : MeshShape::Box;
         const Instance instance{model, glm::vec4(color, material->color.a), color};
-        if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
+        if (held && material->color.a >= 1.0f) candidates_.push_back({material, nullptr, model, instance.color, color, shape, true, false});
+        else if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
         else opaque_[int(shape)].push_back(instance);
     }
     for (size_t i = 0; i < object.childCount(); ++i) Walk(*object.child(i), here, frame);
@@ -414,7 +472,24 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
         ++calls;
         first += count;
     }
-    if (!withSeeThrough || seeThrough_.empty()) return calls;
+    if (seeThrough_.empty()) return calls;
+    if (!withSeeThrough) {
+        // The shadow pass: walls faded for the focus still cast their shadows.
+        for (size_t i = 0; i < seeThrough_.size();) {
+            size_t end = i + 1;
+            while (end < seeThrough_.size() && seeThrough_[end].shape == seeThrough_[i].shape &&
+                   seeThrough_[end].casts == seeThrough_[i].casts)
+                ++end;
+            if (seeThrough_[i].casts) {
+                BindInstances(first + i);
+                const ShapeRange& range = shapes_.of(seeThrough_[i].shape);
+                gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(end - i));
+                ++calls;
+            }
+            i = end;
+        }
+        return calls;
+    }
     // Blended over the opaque world, tested against its depth but not hiding each other.
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -7,6 +7,9 @@
 //  - Parts: every object with a Material, as a box of its lossy scale or the MeshPart shape it
 //    names (its hit flash, the SceneLook's float, whitens it; a Tint multiplies in), one instanced draw
 //    per shape. Parts whose colour alpha is below 1 are drawn last, blended, back to front.
+//  - See-through walls: with a SeeThroughFocus shown, the boxes and parts on its layers that
+//    stand between the eye and one of its points fade to its alpha (smoothly, on real time) and
+//    are drawn with the see-through parts while they are faded, still casting their shadow.
 // A frame is a shadow pass (batch and opaque parts into the depth map) and then the colour
 // pass; steady play allocates nothing. Objects on the UI layer, with everything under them,
 // are left out of the world: they are models shown by the interface (DrawModel).
@@ -62,6 +65,7 @@ public:
     int staticRebuilds() const { return batch_->rebuilds(); }
     int partInstances() const { return lastInstances_; }
     int modelInstances() const { return lastModelInstances_; }
+    int fadedBoxes() const { return lastFaded_; }  // boxes and parts drawn faded by the focus
 
 private:
     // One part or moving box: what the scene shader reads per instance.
@@ -75,6 +79,23 @@ private:
         float depth;  // along the camera's forward axis
         MeshShape shape;
         Instance instance;
+        bool casts = false;  // a faded wall keeps its shadow
+    };
+    // A box or part on one of the focus's layers, held back until the walk is done and the
+    // lines to the focus are known.
+    struct Candidate {
+        const void* key;  // the collider or the material: what its fade is kept by
+        const BoxCollider* box;
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec3 top;
+        MeshShape shape;
+        bool moves, grid;
+    };
+    struct Fade {
+        const void* key;
+        float alpha;
+        bool seen;
     };
     // Where the walk is: the parent's world matrix and, for parts, its rotation and lossy scale.
     struct Place {
@@ -86,6 +107,8 @@ private:
 
     SceneRenderer() = default;
     void BeginGather();
+    // Routes the held-back boxes and parts: whole ones as usual, faded ones see-through.
+    void ResolveFades(const FrameView& frame, float seconds);
     void Walk(GameObject& object, const Place& parent, const FrameView& frame);
     // Sorts the see-through parts and uploads every instance; returns how many.
     int EndGather();
@@ -112,6 +135,12 @@ private:
     int lastInstances_ = 0, lastModelInstances_ = 0;
     bool skipInterfaceLayer_ = true;  // the world's walk leaves UI-layer models out
     std::vector<BoxCollider*> boxes_;  // scratch
+    // The focus of this frame's walk (none: nothing is held back), its points in the world.
+    const class SeeThroughFocus* focus_ = nullptr;
+    std::vector<glm::vec3> focusPoints_;
+    std::vector<Candidate> candidates_;
+    std::vector<Fade> fades_;  // the boxes and parts not whole, kept between frames
+    int lastFaded_ = 0;
 };
 
 }  // namespace engine

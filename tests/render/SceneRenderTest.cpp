@@ -1,6 +1,6 @@
 // The opaque world on the offscreen driver: still level boxes baked into one draw and baked
-// again only when they change, see-through parts blended in depth order, the sun's shadow and
-// the wedge shape.
+// again only when they change, see-through parts blended in depth order, walls fading while
+// they hide the focus, the sun's shadow and the wedge shape.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +25,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SeeThroughFocus.h"
 #include "game/core/Layers.h"
 
 namespace {
@@ -222,6 +223,57 @@ TEST_F(SceneRenderTest, SeeThroughPartsBlendOverTheFloorNearestLast) {
     EXPECT_TRUE(Near(ColourAt({0.2f, 2.05f, 3.6f}), Bytes(0.5f * red + 0.5f * floor)));
     // Blue over red over the floor: the nearer layer weighs most.
     EXPECT_TRUE(Near(ColourAt({0.2f, 4.05f, 0.2f}), Bytes(0.5f * blue + 0.25f * red + 0.25f * floor)));
+}
+
+// A wall and a cover block over the focus (a red figure on the floor, seen from above) fade
+// while they hide it, smoothly, so the figure shows through; a block of another layer and a
+// wall beside the line stay whole; once the figure has walked out from under them they come
+// back whole and go back into the still batch.
+TEST_F(SceneRenderTest, WallsBetweenTheEyeAndTheFocusFadeWhileTheyHideIt) {
+    Floor(1, 20.0f);
+    engine::GameObject& figure = Part({0, 0.5f, 0}, {0.6f, 1, 0.6f}, {1, 0, 0, 1});
+    engine::SeeThroughFocus& focus = figure.AddComponent<engine::SeeThroughFocus>();
+    focus.layers = (1 << Layer::Wall) | (1 << Layer::Cover);
+    focus.points = {{0, 0, 0}};
+    focus.alpha = 0.25f;
+    focus.fadeSeconds = 0.1f;
+    auto block = [&](int layer, const glm::vec3& at) -> engine::GameObject& {
+        engine::GameObject& b = world->CreateObject("Block");
+        b.SetLayer(layer);
+        b.AddComponent<engine::BoxCollider>().size = {1.2f, 0.5f, 1.2f};
+        b.transform().SetPosition(at);
+        return b;
+    };
+    block(Layer::Wall, {0, 3, 0});
+    block(Layer::Cover, {0, 5, 0});
+    block(Layer::Ground, {0, 7, 0});  // not a layer of the focus: it hides the figure
+    block(Layer::Wall, {1.8f, 3, 0});  // beside the line
+    const glm::vec3 top = engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Wall, true), {0, 1, 0});
+
+    // Without the ground block, the figure shows through both faded blocks.
+    world->Destroy(world->root(world->rootCount() - 2));
+    Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 2);
+    const glm::ivec3 first = ColourAt({0.2f, 0, 0.2f});
+    for (int i = 0; i < 10; ++i) Render();
+    const glm::ivec3 faded = ColourAt({0.2f, 0, 0.2f});
+    EXPECT_GT(faded.r, first.r + 20) << "the fade is gradual: the first frame is only a little see-through";
+    EXPECT_GT(faded.r, faded.g + 60) << "the red figure shows through";
+    EXPECT_TRUE(Near(ColourAt({1.9f, 3.25f, 0.2f}), Bytes(top))) << "the wall beside the line stays whole";
+
+    // The figure walks out from under them: both come back whole, into the batch again.
+    figure.transform().SetPosition({0, 0.5f, -4});
+    for (int i = 0; i < 10; ++i) Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 0);
+    EXPECT_EQ(renderer->scene().staticBoxes(), 4);
+    EXPECT_TRUE(Near(ColourAt({0.2f, 5.25f, 0.2f}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Cover, true), {0, 1, 0}))));
+
+    // A block of a layer the focus does not name keeps hiding it.
+    figure.transform().SetPosition({0, 0.5f, 0});
+    block(Layer::Ground, {0, 7, 0});
+    for (int i = 0; i < 10; ++i) Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 2);
+    EXPECT_TRUE(Near(ColourAt({0.2f, 0, 0.2f}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Ground, true), {0, 1, 0}))));
 }
 
 TEST_F(SceneRenderTest, PartCastsItsShadowOnTheFloorAwayFromTheSun) {

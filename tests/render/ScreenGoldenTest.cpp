@@ -3,7 +3,7 @@
 // the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
 // the skin offer, the new-gun offer (free and by video), the weapons screen and its upgrade
 // panel (mid-course and at the maximum), and staged scenes of play: the guide room, a fight in
-// level 1 and the soldier in another skin. The save stands at
+// level 1, the soldier in another skin and the soldier behind a faded wall in level 7. The save stands at
 // level 2 of zone 1 with some money, so every text has something to say.
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@
 #include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
@@ -156,6 +158,23 @@ TEST_F(FightGolden, TheSoldierFiresAtAnEnemyInRange) {
     enemy->transform().SetPosition({3, 0, 11});
     enemy->transform().LookAt({0, 0, 5});
     EXPECT_TRUE(golden::MatchesGolden("level1_fight", Shoot("level1_fight", 40)));
+}
+
+// Level 7's first room: the start lift stands behind a tall block of wall nearer the camera,
+// which fades while it hides the soldier, so he and his bar show through it.
+class NearWallGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 7);
+    }
+};
+
+TEST_F(NearWallGolden, TheSoldierShowsThroughTheWallBetweenHimAndTheCamera) {
+    StartLevel();
+    const std::string shot = Shoot("level7_see_through", 30);
+    EXPECT_GT(renderer->scene().fadedBoxes(), 0) << "the wall in front of the lift is drawn whole";
+    EXPECT_TRUE(golden::MatchesGolden("level7_see_through", shot));
 }
 
 // Later in the game: three bodies and two heads owned, the next of each available for a video

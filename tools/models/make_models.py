@@ -572,6 +572,11 @@ def lift_shell(front_z):
     # on the header's face toward -z, the face the camera sees
     shell += stripes("HeaderStripe", (0, 3.2, front_z + 0.14 * out - 0.11), 4.2, "beam", 0.42, 8)
     shell += stripes("SillStripe", (0, 0.01, front_z - 0.3 * out), 2.0, "floor", 0.4, 4, 0.01)
+    # The walls are on the Wall layer (10), so they fade while they hide the soldier inside.
+    for p in shell:
+        if not p["name"].startswith("Box_Sill"):
+            p["layer"] = 10
+            reorder(p)
     return shell
 
 
