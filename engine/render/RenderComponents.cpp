@@ -10,7 +10,8 @@ const bool registered = RegisterComponent<SpriteRenderer>("SpriteRenderer")
                             .Field("sprite", &SpriteRenderer::sprite)
                             .Field("size", &SpriteRenderer::size)
                             .Field("color", &SpriteRenderer::color)
-                            .Field("pivot", &SpriteRenderer::pivot) &&
+                            .Field("pivot", &SpriteRenderer::pivot)
+                            .Field("floorOnly", &SpriteRenderer::floorOnly) &&
                         RegisterComponent<TextMesh>("TextMesh")
                             .Field("text", &TextMesh::text)
                             .Field("size", &TextMesh::size)

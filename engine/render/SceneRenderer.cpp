@@ -221,6 +221,7 @@ const glm::vec3& SceneRenderer::LightDirection() { return kLightDirection; }
 
 void SceneRenderer::BeginGather() {
     for (auto& list : opaque_) list.clear();
+    movingFloor_.clear();
     seeThrough_.clear();
     candidates_.clear();
 }
@@ -253,8 +254,8 @@ void SceneRenderer::ResolveFades(const FrameView& frame, float seconds) {
         }
         if (alpha >= 1.0f) {
             if (!c.box) opaque_[int(c.shape)].push_back({c.model, c.color, c.top});
-            else if (c.moves) opaque_[int(MeshShape::Box)].push_back({c.model, c.color, c.top});
-            else batch_->Add(c.box, c.model, glm::vec3(c.color), c.top, c.grid);
+            else if (c.moves) (c.floor ? movingFloor_ : opaque_[int(MeshShape::Box)]).push_back({c.model, c.color, c.top});
+            else batch_->Add(c.box, c.model, glm::vec3(c.color), c.top, c.grid, c.floor);
             continue;
         }
         ++lastFaded_;
@@ -373,8 +374,18 @@ void SceneRenderer::DrawGathered(const FrameView& frame, const glm::vec3& toward
     gl::Uniform1i(uShadowMap_, kShadowUnit);
     gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl::BindTexture(GL_TEXTURE_2D, shadow_->texture());
-    if (withBatch) drawCalls += batch_->Draw();
+    // The world's pass marks the floor in the stencil (what shows last at a pixel, the nearest,
+    // leaves its mark); see-through parts leave it as it is.
+    if (withBatch) {
+        gl::Enable(GL_STENCIL_TEST);
+        gl::StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        gl::StencilMask(0xFF);
+    }
+    if (withBatch) drawCalls += batch_->Draw(true);
     drawCalls += DrawParts(true);
+    gl::StencilMask(0xFF);
+    gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
+    gl::Disable(GL_STENCIL_TEST);
 
     gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -409,13 +420,14 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
     const bool held = focus_ && focus_->Fades(object.layer());
     if (IsDrawnLayer(object.layer()) && !boxes_.empty()) {
         const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
-        const bool grid = CurrentSceneLook().layers[static_cast<size_t>(object.layer())].grid;
+        const LayerLook& look = CurrentSceneLook().layers[static_cast<size_t>(object.layer())];
+        const bool grid = look.grid, floor = look.floor;
         for (BoxCollider* box : boxes_) {
             if (!box->enabled()) continue;
             const glm::mat4 model = Unmirrored(glm::scale(glm::translate(here.world, box->center), box->size));
-            if (held) candidates_.push_back({box, box, model, glm::vec4(side, 1.0f), top, MeshShape::Box, here.moves, grid});
-            else if (here.moves) opaque_[int(MeshShape::Box)].push_back({model, glm::vec4(side, 1.0f), top});
-            else batch_->Add(box, model, side, top, grid);
+            if (held) candidates_.push_back({box, box, model, glm::vec4(side, 1.0f), top, MeshShape::Box, here.moves, grid, floor});
+            else if (here.moves) (floor ? movingFloor_ : opaque_[int(MeshShape::Box)]).push_back({model, glm::vec4(side, 1.0f), top});
+            else batch_->Add(box, model, side, top, grid, floor);
         }
     }
     if (material && material->enabled()) {
@@ -429,7 +441,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
             Unmirrored(glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(here.rotation), here.scale));
         const MeshShape shape = part ? part->shape : MeshShape::Box;
         const Instance instance{model, glm::vec4(color, material->color.a), color};
-        if (held && material->color.a >= 1.0f) candidates_.push_back({material, nullptr, model, instance.color, color, shape, true, false});
+        if (held && material->color.a >= 1.0f) candidates_.push_back({material, nullptr, model, instance.color, color, shape, true, false, false});
         else if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
         else opaque_[int(shape)].push_back(instance);
     }
@@ -439,6 +451,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
 void SceneRenderer::Upload() {
     upload_.clear();
     for (const auto& list : opaque_) upload_.insert(upload_.end(), list.begin(), list.end());
+    upload_.insert(upload_.end(), movingFloor_.begin(), movingFloor_.end());
     for (const SeeThrough& s : seeThrough_) upload_.push_back(s.instance);
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (upload_.size() > instanceCapacity_) instanceCapacity_ = std::max(upload_.size(), instanceCapacity_ * 2);
@@ -463,6 +476,7 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
     int calls = 0;
     gl::BindVertexArray(vao_);
     size_t first = 0;
+    gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
     for (int s = 0; s < kShapeCount; ++s) {
         const size_t count = opaque_[s].size();
         if (count == 0) continue;
@@ -471,6 +485,15 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
         gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(count));
         ++calls;
         first += count;
+    }
+    if (!movingFloor_.empty()) {
+        gl::StencilFunc(GL_ALWAYS, 1, 0xFF);
+        BindInstances(first);
+        const ShapeRange& range = shapes_.of(MeshShape::Box);
+        gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(movingFloor_.size()));
+        ++calls;
+        first += movingFloor_.size();
+        gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
     }
     if (seeThrough_.empty()) return calls;
     if (!withSeeThrough) {
@@ -494,6 +517,7 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
+    gl::StencilMask(0x00);
     // Culling keeps to the near side of each part, or a plate would lay two layers of its colour.
     // Neighbours in the sorted order that share a shape go in one draw.
     for (size_t i = 0; i < seeThrough_.size();) {

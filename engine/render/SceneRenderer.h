@@ -10,6 +10,8 @@
 //  - See-through walls: with a SeeThroughFocus shown, the boxes and parts on its layers that
 //    stand between the eye and one of its points fade to its alpha (smoothly, on real time) and
 //    are drawn with the see-through parts while they are faded, still casting their shadow.
+//  - The floor mask: the colour pass of the world leaves stencil 1 where the floor (the look's
+//    floor layers) is what shows, 0 elsewhere, for the pictures that lie on the floor only.
 // A frame is a shadow pass (batch and opaque parts into the depth map) and then the colour
 // pass; steady play allocates nothing. Objects on the UI layer, with everything under them,
 // are left out of the world: they are models shown by the interface (DrawModel).
@@ -90,7 +92,7 @@ private:
         glm::vec4 color;
         glm::vec3 top;
         MeshShape shape;
-        bool moves, grid;
+        bool moves, grid, floor;
     };
     struct Fade {
         const void* key;
@@ -129,6 +131,7 @@ private:
     std::optional<ShadowMap> shadow_;
 
     std::vector<Instance> opaque_[kShapeCount];  // this frame's, kept between frames
+    std::vector<Instance> movingFloor_;          // boxes of floor that move (a lift's): the floor mask's too
     std::vector<SeeThrough> seeThrough_;
     std::vector<Instance> upload_;                // all of them in draw order
     size_t instanceCapacity_ = 0;                 // instances the GL buffer holds

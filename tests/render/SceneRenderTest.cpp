@@ -1,6 +1,6 @@
 // The opaque world on the offscreen driver: still level boxes baked into one draw and baked
 // again only when they change, see-through parts blended in depth order, walls fading while
-// they hide the focus, the sun's shadow and the wedge shape.
+// they hide the focus, pictures that lie on the floor only, the sun's shadow and the wedge shape.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SeeThroughFocus.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/Layers.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST_F(SceneRenderTest, StillLevelDrawsInTheSameFewCallsWhateverItsBoxCount) {
         world->Frame(0.02f);
     }
     EXPECT_GT(callsForOne, 0);
-    EXPECT_LE(callsForOne, 2);  // the shadow pass and the colour pass
+    EXPECT_LE(callsForOne, 3);  // the shadow pass, and the colour pass's floor tops and the rest
 }
 
 // The batch is baked again only when its boxes change: another level, a collider turned off;
@@ -274,6 +275,49 @@ TEST_F(SceneRenderTest, WallsBetweenTheEyeAndTheFocusFadeWhileTheyHideIt) {
     for (int i = 0; i < 10; ++i) Render();
     EXPECT_EQ(renderer->scene().fadedBoxes(), 2);
     EXPECT_TRUE(Near(ColourAt({0.2f, 0, 0.2f}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Ground, true), {0, 1, 0}))));
+}
+
+// A ring lying on the floor only (the aim ring) over a platform's edge, a wall standing in it
+// and a faded wall over it: it shows on the platform's top and through the faded wall, never
+// over the void beside the platform nor on the wall's top; a picture not marked shows over the
+// void as before.
+TEST_F(SceneRenderTest, PicturesOnTheFloorOnlyShowWhereTheFloorIsWhatTheEyeSees) {
+    engine::GameObject& platform = world->CreateObject("Platform");
+    platform.SetLayer(Layer::Ground);
+    platform.AddComponent<engine::BoxCollider>().size = {4, 1, 20};
+    platform.transform().SetPosition({-2, -0.5f, 0});  // its top at y 0 for x in -4..0; the void beyond
+    engine::GameObject& wall = world->CreateObject("Wall");
+    wall.SetLayer(Layer::Wall);
+    wall.AddComponent<engine::BoxCollider>().size = {1, 0.5f, 1};
+    wall.transform().SetPosition({-2.5f, 0.25f, -2});
+    auto picture = [&](const glm::vec3& at, bool floorOnly) {
+        engine::GameObject& ring = world->CreateObject("Ring");
+        ring.transform().SetPosition(at);
+        ring.transform().SetEulerAngles({90, 0, 0});  // lying flat
+        auto& sprite = ring.AddComponent<engine::SpriteRenderer>();
+        sprite.size = {6, 2};
+        sprite.color = {1, 0, 0, 1};
+        sprite.floorOnly = floorOnly;
+    };
+    picture({-1, 0.05f, -2}, true);
+    picture({-1, 0.05f, 2}, false);
+    Render();
+    const glm::ivec3 background = ColourAt({3, 0, 0});
+    EXPECT_GT(ColourAt({-1, 0, -2}).r, 200) << "on the platform's top";
+    EXPECT_EQ(ColourAt({1.5f, 0.05f, -2}), background) << "over the void";
+    EXPECT_TRUE(Near(ColourAt({-2.5f, 0.5f, -2}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Wall, true), {0, 1, 0}))))
+        << "on the wall standing in it";
+    EXPECT_GT(ColourAt({1.5f, 0.05f, 2}).r, 200) << "a picture not marked shows over the void";
+
+    // The wall faded for a focus under it: the ring shows through it, on the floor beneath.
+    engine::GameObject& figure = world->CreateObject("Figure");
+    figure.transform().SetPosition({-2.5f, -0.5f, -2});
+    auto& focus = figure.AddComponent<engine::SeeThroughFocus>();
+    focus.layers = 1 << Layer::Wall;
+    focus.points = {{0, 0, 0}};
+    focus.alpha = 0.2f;
+    for (int i = 0; i < 20; ++i) Render();
+    EXPECT_GT(ColourAt({-2.7f, 0.5f, -2}).r, 150) << "through the faded wall";
 }
 
 TEST_F(SceneRenderTest, PartCastsItsShadowOnTheFloorAwayFromTheSun) {
