@@ -15,7 +15,9 @@ const bool registered = RegisterComponent<SpriteRenderer>("SpriteRenderer")
                         RegisterComponent<TextMesh>("TextMesh")
                             .Field("text", &TextMesh::text)
                             .Field("size", &TextMesh::size)
-                            .Field("color", &TextMesh::color) &&
+                            .Field("color", &TextMesh::color)
+                            .Field("outlineColor", &TextMesh::outlineColor)
+                            .Field("outlineWidth", &TextMesh::outlineWidth) &&
                         RegisterComponent<LineRenderer>("LineRenderer")
                             .Field("positions", &LineRenderer::positions)
                             .Field("width", &LineRenderer::width)

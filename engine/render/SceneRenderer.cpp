@@ -284,7 +284,14 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     focusPoints_.clear();
     if (focus_) {
         const glm::mat4 at = focus_->transform().localToWorld();
-        for (const glm::vec3& p : focus_->points) focusPoints_.push_back(glm::vec3(at * glm::vec4(p, 1.0f)));
+        for (size_t i = 0; i < focus_->points.size(); ++i) {
+            const glm::vec3 p(at * glm::vec4(focus_->points[i], 1.0f));
+            focusPoints_.push_back(p);
+            const float half = i < focus_->widths.size() ? 0.5f * focus_->widths[i] : 0.0f;
+            if (half <= 0.0f) continue;
+            focusPoints_.push_back(p - frame.right * half);
+            focusPoints_.push_back(p + frame.right * half);
+        }
     }
     const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
     for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);

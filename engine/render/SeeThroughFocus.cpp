@@ -14,6 +14,7 @@ namespace {
 const bool registered = RegisterComponent<SeeThroughFocus>("SeeThroughFocus")
                             .Field("layers", &SeeThroughFocus::layers)
                             .Field("points", &SeeThroughFocus::points)
+                            .Field("widths", &SeeThroughFocus::widths)
                             .Field("alpha", &SeeThroughFocus::alpha)
                             .Field("fadeSeconds", &SeeThroughFocus::fadeSeconds)
                             .Field("radius", &SeeThroughFocus::radius);

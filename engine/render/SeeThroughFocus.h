@@ -4,7 +4,8 @@
 // and back once they no longer do, over `fadeSeconds` of real time, so the figure (and its bar)
 // shows through the wall or cover in front of it. Drawn blended over the opaque world, like any
 // see-through part. The first shown focus of a world is the one the renderer follows.
-// Template form: {"type": "SeeThroughFocus", "layers": 3072, "points": [[0, 1, 0]], "alpha": 0.3}.
+// Template form: {"type": "SeeThroughFocus", "layers": 3072, "points": [[0, 1, 0], [0, 2.5, 0]],
+// "widths": [0, 1.4], "alpha": 0.3}.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,9 @@ class SeeThroughFocus : public Component {
 public:
     int layers = 0;                      // bit mask of the physics layers that fade
     std::vector<glm::vec3> points{{0, 1, 0}};  // in the object's space: the lines end there
+    // Across the view at each point (world units; missing or 0: a point): the lines also end at
+    // both ends of that width along the camera's right, for a bar over a head.
+    std::vector<float> widths;
     float alpha = 0.3f;                  // how much of a faded wall is left
     float fadeSeconds = 0.15f;           // from whole to faded (and back)
     float radius = 0.2f;                 // a line this near a box's side counts as cutting it

@@ -97,6 +97,16 @@ void WorldSpriteRenderer::AddObject(const GameObject& object, const FrameView& f
         TextPlacement place{origin, xAxis * perPixel, yAxis * perPixel};
         // the eye on the +z side would see the text mirrored: turn it to read left to right
         if (glm::dot(frame.eye - origin, zAxis) > 0.0f) place.xAxis = -place.xAxis;
+        const glm::vec4 color = text->color * t;
+        if (text->outlineColor.a > 0.0f && color.a > 0.0f) {
+            const glm::vec4 edge(glm::vec3(text->outlineColor), text->outlineColor.a * color.a);
+            const float step = text->outlineWidth * font.LineHeight(kTextPixels);
+            for (const glm::vec2& d : kOutlineOffsets) {
+                TextPlacement moved = place;
+                moved.origin += place.xAxis * (d.x * step) + place.yAxis * (d.y * step);
+                LayOutText(font, *batch_, text->text, kTextPixels, UiRect{}, TextAlignment::MiddleCenter, false, moved, edge);
+            }
+        }
         LayOutText(font, *batch_, text->text, kTextPixels, UiRect{}, TextAlignment::MiddleCenter, false, place,
                    text->color * t);
     }

@@ -275,6 +275,11 @@ TEST_F(SceneRenderTest, WallsBetweenTheEyeAndTheFocusFadeWhileTheyHideIt) {
     for (int i = 0; i < 10; ++i) Render();
     EXPECT_EQ(renderer->scene().fadedBoxes(), 2);
     EXPECT_TRUE(Near(ColourAt({0.2f, 0, 0.2f}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Ground, true), {0, 1, 0}))));
+
+    // Given a width across the view (a bar over the head), the wall beside the line fades too.
+    focus.widths = {3.4f};
+    for (int i = 0; i < 10; ++i) Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 3);
 }
 
 // A ring lying on the floor only (the aim ring) over a platform's edge, a wall standing in it

@@ -589,6 +589,9 @@ def door(obj, hazard_x):
         part("Box_Window", "box", (0, 0.55, 0), (0.5, 0.7, 0.48), "#3a5a7a", flash=False),
         part("Box_Edge", "box", (hazard_x, 0, 0), (0.12, 2.98, 0.48), HAZARD, flash=False),
     ]
+    for p in obj["children"]:  # on the Wall layer, as the shell: it fades while it hides the soldier
+        p["layer"] = 10
+        reorder(p)
     reorder(obj)
 
 
