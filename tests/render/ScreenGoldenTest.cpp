@@ -1,6 +1,6 @@
 // The screens drawn over the main scene as a player sees them, compared with golden pictures:
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
-// the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
+// the floor, and with the gun in hand reloading), the pause panel, the success and fail screens, the skins screen on both tabs,
 // the skin offer, the new-gun offer (free and by video), the weapons screen and its upgrade
 // panel (mid-course and at the maximum), and staged scenes of play: the guide room, a fight in
 // level 1, the soldier in another skin and the soldier behind a faded wall in level 7. The save stands at
@@ -22,6 +22,7 @@
 #include "game/level/MapManager.h"
 #include "game/core/GameData.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
@@ -80,6 +81,13 @@ TEST_F(ScreenGolden, AnEnemyGrenadeInFlightShowsItsLandingRingOnTheFloor) {
     shot->flyTime = velocity;
     EXPECT_TRUE(golden::MatchesGolden("grenade_ring", Shoot("grenade_ring", 36)));
     EXPECT_TRUE(grenade->activeSelf()) << "still in flight";
+}
+
+TEST_F(ScreenGolden, TheReloadCoversTheSlotInsideItsRoundedFrame) {
+    StartLevel();
+    ASSERT_NE(game::GameUIManager::instance, nullptr);
+    game::GameUIManager::instance->SetGunMsg(0, true);  // the magazine empty: the reload starts
+    EXPECT_TRUE(golden::MatchesGolden("slot_reload", Shoot("slot_reload", 20)));
 }
 
 TEST_F(ScreenGolden, ThePausePanel) {
