@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/core/GameData.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
 #include "game/ui/GameUIManager.h"
@@ -168,6 +169,24 @@ TEST_F(FightGolden, TheSoldierFiresAtAnEnemyInRange) {
     EXPECT_TRUE(golden::MatchesGolden("level1_fight", Shoot("level1_fight", 40)));
 }
 
+// Level 1, staged: three enemies in a row ahead of the soldier, each facing him (the camera's
+// way), killed at once; the picture once their falls are over. A corpse must read as lying on
+// the floor, not as a figure still standing.
+TEST_F(FightGolden, TheFallenLieAcrossTheView) {
+    StartLevel();
+    game::GameManager::instance->Player->transform().SetPosition({0, 0, 4});
+    const std::vector<engine::ObjectRef>& enemies = game::GameManager::instance->EnemyList;
+    ASSERT_GE(enemies.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* e = enemies[size_t(i)].get();
+        ASSERT_NE(e, nullptr);
+        e->transform().SetPosition({-3.0f + 3.0f * float(i), 0, 10});
+        e->transform().LookAt({-3.0f + 3.0f * float(i), 0, 0});
+        e->GetComponent<game::Enemy>()->Hit(1000000);
+    }
+    EXPECT_TRUE(golden::MatchesGolden("fallen_enemies", Shoot("fallen_enemies", 90)));
+}
+
 // Level 7's first room: the start lift stands behind a tall block of wall nearer the camera,
 // which fades while it hides the soldier, so he and his bar show through it.
 class NearWallGolden : public ScreenGolden {
@@ -183,6 +202,49 @@ TEST_F(NearWallGolden, TheSoldierShowsThroughTheWallBetweenHimAndTheCamera) {
     const std::string shot = Shoot("level7_see_through", 30);
     EXPECT_GT(renderer->scene().fadedBoxes(), 0) << "the wall in front of the lift is drawn whole";
     EXPECT_TRUE(golden::MatchesGolden("level7_see_through", shot));
+}
+
+// Level 3 from the start button on: the first enemy to see the soldier (the alert mark over its
+// head), then the sniper taking aim (its aiming line to him) and firing (the flash at its
+// muzzle). Each of those is what warns the player, and must read at phone size.
+class SniperGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 3);
+    }
+    game::Enemy* Sniper() {
+        for (const engine::ObjectRef& ref : game::GameManager::instance->EnemyList)
+            if (engine::GameObject* e = ref.get())
+                if (auto* enemy = e->GetComponent<game::Enemy>(); enemy && enemy->gunType == game::GunType::SniperRifleDefault)
+                    return enemy;
+        return nullptr;
+    }
+};
+
+TEST_F(SniperGolden, TheSniperSeesTakesAimAndFires) {
+    ASSERT_NE(game::StartUIManager::_instance, nullptr);
+    game::StartUIManager::_instance->GameStart();
+    game::Enemy* sniper = Sniper();
+    ASSERT_NE(sniper, nullptr);
+    // The first frame an alert mark shows over an enemy that has seen the soldier.
+    auto alertShown = [&] {
+        for (size_t i = 0; i < world->rootCount(); ++i)
+            if (world->root(i)->name() == "Exclama" && world->root(i)->activeInHierarchy()) return true;
+        return false;
+    };
+    int frames = 0;
+    while (!alertShown() && frames < 600) Frames(1), ++frames;
+    ASSERT_TRUE(alertShown()) << "no enemy saw the soldier";
+    EXPECT_TRUE(golden::MatchesGolden("enemy_alert", Shoot("enemy_alert", 4)));
+    frames = 0;
+    while (!sniper->IsAiming() && frames < 600) Frames(1), ++frames;
+    ASSERT_TRUE(sniper->IsAiming()) << "the sniper never took aim";
+    EXPECT_TRUE(golden::MatchesGolden("sniper_aim", Shoot("sniper_aim", 20)));
+    // Its shot: the flash at the muzzle, the moment its aim ends.
+    frames = 0;
+    while (sniper->IsAiming() && frames < 600) Frames(1), ++frames;
+    EXPECT_TRUE(golden::MatchesGolden("sniper_flash", Shoot("sniper_flash", 1)));
 }
 
 // Later in the game: three bodies and two heads owned, the next of each available for a video
