@@ -199,12 +199,12 @@ Expected<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(bool gles) {
 
     r->batch_ = std::make_unique<StaticBatch>();
     for (auto& list : r->opaque_) list.reserve(kInitialInstances / 4);
-    r->seeThrough_.reserve(32);
+    r->seeThrough_.reserve(256);  // faded walls and lift parts among them
     r->upload_.reserve(kInitialInstances);
     r->boxes_.reserve(8);
     r->focusPoints_.reserve(8);
     r->candidates_.reserve(256);
-    r->fades_.reserve(32);
+    r->fades_.reserve(64);
     return r;
 }
 
@@ -228,6 +228,7 @@ void SceneRenderer::BeginGather() {
 
 void SceneRenderer::ResolveFades(const FrameView& frame, float seconds) {
     lastFaded_ = 0;
+    fadedStill_ = 0;
     for (Fade& fade : fades_) fade.seen = false;
     if (!focus_) {
         fades_.clear();
@@ -259,6 +260,7 @@ void SceneRenderer::ResolveFades(const FrameView& frame, float seconds) {
             continue;
         }
         ++lastFaded_;
+        if (c.box && !c.moves) ++fadedStill_;
         const glm::vec3 centre(c.model[3]);
         const Instance instance{c.model, glm::vec4(glm::vec3(c.color), c.color.a * alpha), c.top};
         seeThrough_.push_back({glm::dot(centre - frame.eye, frame.forward), c.shape, instance, true});
@@ -296,7 +298,8 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
     for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);
     ResolveFades(frame, world.time().unscaledDeltaTime);
-    batch_->Commit();
+    // Room for every still box, the faded ones too, so one coming back whole takes nothing.
+    batch_->Commit(size_t(batch_->boxCount()) + fadedStill_);
     lastInstances_ = EndGather();
     shadow_->Fit(frame, kLightDirection);
     DrawGathered(frame, kLightDirection, true, false, drawCalls);

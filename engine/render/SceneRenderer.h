@@ -144,6 +144,7 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<Fade> fades_;  // the boxes and parts not whole, kept between frames
     int lastFaded_ = 0;
+    size_t fadedStill_ = 0;  // of them, still boxes: out of the batch while faded
 };
 
 }  // namespace engine

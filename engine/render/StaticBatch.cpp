@@ -1,5 +1,6 @@
 #include "engine/render/StaticBatch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GlFunctions.h"
@@ -80,18 +81,18 @@ void StaticBatch::Add(const BoxCollider* box, const glm::mat4& model, const glm:
     Mix(signature_, &top, sizeof top);
 }
 
-void StaticBatch::Commit() {
+void StaticBatch::Commit(size_t upTo) {
     const uint64_t count = boxes_.size();
     Mix(signature_, &count, sizeof count);
     if (signature_ == bakedSignature_) return;
     bakedSignature_ = signature_;
-    Bake();
+    Bake(std::max(upTo, boxes_.size()));
 }
 
-void StaticBatch::Bake() {
+void StaticBatch::Bake(size_t upTo) {
     ++rebuilds_;
     vertices_.clear();
-    vertices_.reserve(boxes_.size() * kVerticesPerBox * kFloats);
+    vertices_.reserve(upTo * kVerticesPerBox * kFloats);
     // The floor's tops first, so that they are drawn on their own when marking the floor; its
     // sides go with the rest (a ring beyond a platform's edge must not show on its side).
     floorVertexCount_ = 0;
@@ -116,8 +117,9 @@ void StaticBatch::Bake() {
     const size_t bytes = vertices_.size() * sizeof(float);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (bytes > capacityBytes_) {
-        capacityBytes_ = bytes;
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STATIC_DRAW);
+        capacityBytes_ = std::max(bytes, upTo * kVerticesPerBox * kFloats * sizeof(float));
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacityBytes_), nullptr, GL_STATIC_DRAW);
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     } else if (bytes > 0) {
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     }

@@ -28,8 +28,10 @@ public:
     // may cover (Draw's stencil mark).
     void Add(const BoxCollider* box, const glm::mat4& model, const glm::vec3& side, const glm::vec3& top, bool grid,
              bool floor = false);
-    // Bakes again when the boxes handed over since Begin differ from the baked ones.
-    void Commit();
+    // Bakes again when the boxes handed over since Begin differ from the baked ones. `upTo`: how
+    // many boxes the batch may come to hold (boxes held back this frame included), so a bake
+    // makes room for them all once and later ones take nothing from the heap.
+    void Commit(size_t upTo = 0);
 
     // One draw of everything baked (nothing when empty); the scene shader or the depth shader
     // must be in use. Returns the draw calls made. With `markFloor`, the stencil test must be on:
@@ -47,7 +49,7 @@ private:
         bool grid;
         bool floor;
     };
-    void Bake();
+    void Bake(size_t upTo);
 
     std::vector<Box> boxes_;  // this frame's, kept between frames
     uint64_t signature_ = 0, bakedSignature_ = ~uint64_t(0);

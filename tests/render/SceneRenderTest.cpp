@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
@@ -280,6 +281,20 @@ TEST_F(SceneRenderTest, WallsBetweenTheEyeAndTheFocusFadeWhileTheyHideIt) {
     focus.widths = {3.4f};
     for (int i = 0; i < 10; ++i) Render();
     EXPECT_EQ(renderer->scene().fadedBoxes(), 3);
+
+    // Once every fade has been seen, walking out and back in takes nothing from the heap.
+    const bool wasCounting = engine::AllocationCounter::counting();
+    engine::AllocationCounter::SetCounting(true);
+    const uint64_t before = engine::AllocationCounter::HeapAllocations();
+    for (const glm::vec3& at : {glm::vec3(0, 0.5f, -4), glm::vec3(0, 0.5f, 0)}) {
+        figure.transform().SetPosition(at);
+        for (int i = 0; i < 10; ++i) {
+            world->Frame(0.02f);
+            renderer->ReadPixels(pixels);
+        }
+    }
+    EXPECT_EQ(engine::AllocationCounter::HeapAllocations() - before, 0u);
+    engine::AllocationCounter::SetCounting(wasCounting);
 }
 
 // A ring lying on the floor only (the aim ring) over a platform's edge, a wall standing in it
