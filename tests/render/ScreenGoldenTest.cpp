@@ -5,6 +5,7 @@
 // panel (mid-course and at the maximum), and staged scenes of play: the guide room, a fight in
 // level 1, the soldier in another skin and the soldier behind a faded wall in level 7. The save stands at
 // level 2 of zone 1 with some money, so every text has something to say.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,29 @@ TEST_F(ScreenGolden, AnEnemyGrenadeInFlightShowsItsLandingRingOnTheFloor) {
     shot->flyTime = velocity;
     EXPECT_TRUE(golden::MatchesGolden("grenade_ring", Shoot("grenade_ring", 36)));
     EXPECT_TRUE(grenade->activeSelf()) << "still in flight";
+}
+
+// The soldier's hit points over his bar, as a phone shows them: the digits (white, inside
+// their dark edge) at least 14 pixels tall in the 540 x 960 window.
+TEST_F(ScreenGolden, TheSoldiersHitPointsAreAtLeastFourteenPixelsTall) {
+    StartLevel();
+    Frames(10);
+    std::vector<uint8_t> pixels;
+    renderer->ReadPixels(pixels);
+    const glm::ivec2 size = renderer->viewport();
+    ASSERT_EQ(size, glm::ivec2(540, 960));
+    engine::GameObject* number = game::GameManager::instance->Player->Find("HpBg/HpNum");
+    ASSERT_NE(number, nullptr);
+    const glm::vec4 clip = renderer->lastFrame().viewProj * glm::vec4(number->transform().position(), 1.0f);
+    const int cx = int((clip.x / clip.w * 0.5f + 0.5f) * float(size.x)), cy = int((0.5f - clip.y / clip.w * 0.5f) * float(size.y));
+    int top = size.y, bottom = -1;
+    for (int y = std::max(cy - 30, 0); y < std::min(cy + 30, size.y); ++y)
+        for (int x = std::max(cx - 50, 0); x < std::min(cx + 50, size.x); ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * size_t(size.x) + size_t(x)) * 4];
+            if (std::min({p[0], p[1], p[2]}) > 235) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(bottom, 0) << "no number near " << cx << "," << cy;
+    EXPECT_GE(bottom - top + 1, 14) << "the digits are " << bottom - top + 1 << " px tall";
 }
 
 TEST_F(ScreenGolden, TheReloadCoversTheSlotInsideItsRoundedFrame) {
