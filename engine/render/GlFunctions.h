@@ -40,7 +40,8 @@ namespace engine::gl {
     X(BufferSubData, BUFFERSUBDATA) X(DisableVertexAttribArray, DISABLEVERTEXATTRIBARRAY)             \
     X(VertexAttribDivisor, VERTEXATTRIBDIVISOR) X(VertexAttribIPointer, VERTEXATTRIBIPOINTER)         \
     X(DrawArraysInstanced, DRAWARRAYSINSTANCED) X(DrawElements, DRAWELEMENTS)                         \
-    X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)
+    X(DrawElementsInstanced, DRAWELEMENTSINSTANCED) X(StencilFunc, STENCILFUNC) X(StencilOp, STENCILOP)  \
+    X(StencilMask, STENCILMASK) X(ClearStencil, CLEARSTENCIL)
 
 #define STILLFIRE_GL_DECLARE(name, upper) extern PFNGL##upper##PROC name;
 STILLFIRE_GL_FUNCTIONS(STILLFIRE_GL_DECLARE)

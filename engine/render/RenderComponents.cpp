@@ -10,11 +10,14 @@ const bool registered = RegisterComponent<SpriteRenderer>("SpriteRenderer")
                             .Field("sprite", &SpriteRenderer::sprite)
                             .Field("size", &SpriteRenderer::size)
                             .Field("color", &SpriteRenderer::color)
-                            .Field("pivot", &SpriteRenderer::pivot) &&
+                            .Field("pivot", &SpriteRenderer::pivot)
+                            .Field("floorOnly", &SpriteRenderer::floorOnly) &&
                         RegisterComponent<TextMesh>("TextMesh")
                             .Field("text", &TextMesh::text)
                             .Field("size", &TextMesh::size)
-                            .Field("color", &TextMesh::color) &&
+                            .Field("color", &TextMesh::color)
+                            .Field("outlineColor", &TextMesh::outlineColor)
+                            .Field("outlineWidth", &TextMesh::outlineWidth) &&
                         RegisterComponent<LineRenderer>("LineRenderer")
                             .Field("positions", &LineRenderer::positions)
                             .Field("width", &LineRenderer::width)

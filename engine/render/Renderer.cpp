@@ -59,7 +59,9 @@ void Renderer::Render(World& world) {
     gl::Viewport(0, 0, viewport_.x, viewport_.y);
     gl::ClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
     gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::StencilMask(0xFF);
+    gl::ClearStencil(0);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     frame_ = FrameView{};
     frame_.viewport = viewport_;

@@ -41,6 +41,7 @@ public:
     // What the last Render drew.
     int drawCalls() const { return drawCalls_; }
     const FrameView& lastFrame() const { return frame_; }
+    const SceneRenderer& scene() const { return *scene_; }  // the opaque world's pass
 
     // Reads the framebuffer back as RGBA rows from the top, alpha forced to 255.
     void ReadPixels(std::vector<uint8_t>& rgba) const;

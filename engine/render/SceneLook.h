@@ -18,6 +18,7 @@ struct LayerLook {
     bool grid = false;   // with the floor's grid on their tops
     glm::vec3 side{1.0f, 0.0f, 1.0f};
     glm::vec3 top{1.0f, 0.0f, 1.0f};
+    bool floor = false;  // pictures that lie on the floor only (SpriteRenderer::floorOnly) show on it
 };
 
 struct SceneLook {

@@ -22,6 +22,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshPart.h"
 #include "engine/render/SceneAttributes.h"
+#include "engine/render/SeeThroughFocus.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -198,9 +199,12 @@ Expected<std::unique_ptr<SceneRenderer>> SceneRenderer::Create(bool gles) {
 
     r->batch_ = std::make_unique<StaticBatch>();
     for (auto& list : r->opaque_) list.reserve(kInitialInstances / 4);
-    r->seeThrough_.reserve(32);
+    r->seeThrough_.reserve(256);  // faded walls and lift parts among them
     r->upload_.reserve(kInitialInstances);
     r->boxes_.reserve(8);
+    r->focusPoints_.reserve(8);
+    r->candidates_.reserve(256);
+    r->fades_.reserve(64);
     return r;
 }
 
@@ -217,7 +221,53 @@ const glm::vec3& SceneRenderer::LightDirection() { return kLightDirection; }
 
 void SceneRenderer::BeginGather() {
     for (auto& list : opaque_) list.clear();
+    movingFloor_.clear();
     seeThrough_.clear();
+    candidates_.clear();
+}
+
+void SceneRenderer::ResolveFades(const FrameView& frame, float seconds) {
+    lastFaded_ = 0;
+    fadedStill_ = 0;
+    for (Fade& fade : fades_) fade.seen = false;
+    if (!focus_) {
+        fades_.clear();
+        return;
+    }
+    const float low = std::clamp(focus_->alpha, 0.0f, 1.0f);
+    const float step = focus_->fadeSeconds > 0.0f ? (1.0f - low) * seconds / focus_->fadeSeconds : 1.0f;
+    for (const Candidate& c : candidates_) {
+        bool cuts = false;
+        for (const glm::vec3& point : focusPoints_)
+            if (SegmentCutsBox(frame.eye, point, c.model, focus_->radius)) {
+                cuts = true;
+                break;
+            }
+        auto it = std::find_if(fades_.begin(), fades_.end(), [&](const Fade& f) { return f.key == c.key; });
+        float alpha = 1.0f;
+        if (it != fades_.end()) {
+            it->alpha = cuts ? std::max(low, it->alpha - step) : std::min(1.0f, it->alpha + step);
+            it->seen = true;
+            alpha = it->alpha;
+        } else if (cuts) {
+            alpha = std::max(low, 1.0f - step);
+            fades_.push_back({c.key, alpha, true});
+        }
+        if (alpha >= 1.0f) {
+            if (!c.box) opaque_[int(c.shape)].push_back({c.model, c.color, c.top});
+            else if (c.moves) (c.floor ? movingFloor_ : opaque_[int(MeshShape::Box)]).push_back({c.model, c.color, c.top});
+            else batch_->Add(c.box, c.model, glm::vec3(c.color), c.top, c.grid, c.floor);
+            continue;
+        }
+        ++lastFaded_;
+        if (c.box && !c.moves) ++fadedStill_;
+        const glm::vec3 centre(c.model[3]);
+        const Instance instance{c.model, glm::vec4(glm::vec3(c.color), c.color.a * alpha), c.top};
+        seeThrough_.push_back({glm::dot(centre - frame.eye, frame.forward), c.shape, instance, true});
+    }
+    // Whole again, or gone with their mini level: forgotten.
+    fades_.erase(std::remove_if(fades_.begin(), fades_.end(), [](const Fade& f) { return !f.seen || f.alpha >= 1.0f; }),
+                 fades_.end());
 }
 
 int SceneRenderer::EndGather() {
@@ -232,9 +282,24 @@ void SceneRenderer::Draw(World& world, const FrameView& frame, int& drawCalls) {
     BeginGather();
     skipInterfaceLayer_ = true;
     batch_->Begin();
+    focus_ = SeeThroughFocus::Of(world);
+    focusPoints_.clear();
+    if (focus_) {
+        const glm::mat4 at = focus_->transform().localToWorld();
+        for (size_t i = 0; i < focus_->points.size(); ++i) {
+            const glm::vec3 p(at * glm::vec4(focus_->points[i], 1.0f));
+            focusPoints_.push_back(p);
+            const float half = i < focus_->widths.size() ? 0.5f * focus_->widths[i] : 0.0f;
+            if (half <= 0.0f) continue;
+            focusPoints_.push_back(p - frame.right * half);
+            focusPoints_.push_back(p + frame.right * half);
+        }
+    }
     const Place origin{glm::mat4(1.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false};
     for (size_t i = 0; i < world.rootCount(); ++i) Walk(*world.root(i), origin, frame);
-    batch_->Commit();
+    ResolveFades(frame, world.time().unscaledDeltaTime);
+    // Room for every still box, the faded ones too, so one coming back whole takes nothing.
+    batch_->Commit(size_t(batch_->boxCount()) + fadedStill_);
     lastInstances_ = EndGather();
     shadow_->Fit(frame, kLightDirection);
     DrawGathered(frame, kLightDirection, true, false, drawCalls);
@@ -244,6 +309,7 @@ void SceneRenderer::DrawModel(GameObject& root, const glm::quat& turn, const Fra
                               const glm::vec3& towardLight, int& drawCalls) {
     BeginGather();
     skipInterfaceLayer_ = false;
+    focus_ = nullptr;  // a model in the interface has nothing in front of it
     // The turn goes about the model's own origin, after its parent's placement.
     const glm::vec3 pivot = root.transform().position();
     const GameObject* parent = root.parent();
@@ -318,8 +384,18 @@ void SceneRenderer::DrawGathered(const FrameView& frame, const glm::vec3& toward
     gl::Uniform1i(uShadowMap_, kShadowUnit);
     gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl::BindTexture(GL_TEXTURE_2D, shadow_->texture());
-    if (withBatch) drawCalls += batch_->Draw();
+    // The world's pass marks the floor in the stencil (what shows last at a pixel, the nearest,
+    // leaves its mark); see-through parts leave it as it is.
+    if (withBatch) {
+        gl::Enable(GL_STENCIL_TEST);
+        gl::StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        gl::StencilMask(0xFF);
+    }
+    if (withBatch) drawCalls += batch_->Draw(true);
     drawCalls += DrawParts(true);
+    gl::StencilMask(0xFF);
+    gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
+    gl::Disable(GL_STENCIL_TEST);
 
     gl::BindTexture(GL_TEXTURE_2D, 0);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -351,14 +427,17 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
         else if (dynamic_cast<RigidBody*>(c)) here.moves = true;  // simulated, or kinematic and moved by code
     }
 
+    const bool held = focus_ && focus_->Fades(object.layer());
     if (IsDrawnLayer(object.layer()) && !boxes_.empty()) {
         const glm::vec3 side = LayerColor(object.layer(), false), top = LayerColor(object.layer(), true);
-        const bool grid = CurrentSceneLook().layers[static_cast<size_t>(object.layer())].grid;
+        const LayerLook& look = CurrentSceneLook().layers[static_cast<size_t>(object.layer())];
+        const bool grid = look.grid, floor = look.floor;
         for (BoxCollider* box : boxes_) {
             if (!box->enabled()) continue;
             const glm::mat4 model = Unmirrored(glm::scale(glm::translate(here.world, box->center), box->size));
-            if (here.moves) opaque_[int(MeshShape::Box)].push_back({model, glm::vec4(side, 1.0f), top});
-            else batch_->Add(box, model, side, top, grid);
+            if (held) candidates_.push_back({box, box, model, glm::vec4(side, 1.0f), top, MeshShape::Box, here.moves, grid, floor});
+            else if (here.moves) (floor ? movingFloor_ : opaque_[int(MeshShape::Box)]).push_back({model, glm::vec4(side, 1.0f), top});
+            else batch_->Add(box, model, side, top, grid, floor);
         }
     }
     if (material && material->enabled()) {
@@ -372,7 +451,8 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
             Unmirrored(glm::scale(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(here.rotation), here.scale));
         const MeshShape shape = part ? part->shape : MeshShape::Box;
         const Instance instance{model, glm::vec4(color, material->color.a), color};
-        if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
+        if (held && material->color.a >= 1.0f) candidates_.push_back({material, nullptr, model, instance.color, color, shape, true, false, false});
+        else if (material->color.a < 1.0f) seeThrough_.push_back({glm::dot(position - frame.eye, frame.forward), shape, instance});
         else opaque_[int(shape)].push_back(instance);
     }
     for (size_t i = 0; i < object.childCount(); ++i) Walk(*object.child(i), here, frame);
@@ -381,6 +461,7 @@ void SceneRenderer::Walk(GameObject& object, const Place& parent, const FrameVie
 void SceneRenderer::Upload() {
     upload_.clear();
     for (const auto& list : opaque_) upload_.insert(upload_.end(), list.begin(), list.end());
+    upload_.insert(upload_.end(), movingFloor_.begin(), movingFloor_.end());
     for (const SeeThrough& s : seeThrough_) upload_.push_back(s.instance);
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (upload_.size() > instanceCapacity_) instanceCapacity_ = std::max(upload_.size(), instanceCapacity_ * 2);
@@ -405,6 +486,7 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
     int calls = 0;
     gl::BindVertexArray(vao_);
     size_t first = 0;
+    gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
     for (int s = 0; s < kShapeCount; ++s) {
         const size_t count = opaque_[s].size();
         if (count == 0) continue;
@@ -414,11 +496,38 @@ int SceneRenderer::DrawParts(bool withSeeThrough) {
         ++calls;
         first += count;
     }
-    if (!withSeeThrough || seeThrough_.empty()) return calls;
+    if (!movingFloor_.empty()) {
+        gl::StencilFunc(GL_ALWAYS, 1, 0xFF);
+        BindInstances(first);
+        const ShapeRange& range = shapes_.of(MeshShape::Box);
+        gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(movingFloor_.size()));
+        ++calls;
+        first += movingFloor_.size();
+        gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
+    }
+    if (seeThrough_.empty()) return calls;
+    if (!withSeeThrough) {
+        // The shadow pass: walls faded for the focus still cast their shadows.
+        for (size_t i = 0; i < seeThrough_.size();) {
+            size_t end = i + 1;
+            while (end < seeThrough_.size() && seeThrough_[end].shape == seeThrough_[i].shape &&
+                   seeThrough_[end].casts == seeThrough_[i].casts)
+                ++end;
+            if (seeThrough_[i].casts) {
+                BindInstances(first + i);
+                const ShapeRange& range = shapes_.of(seeThrough_[i].shape);
+                gl::DrawArraysInstanced(GL_TRIANGLES, range.first, range.count, GLsizei(end - i));
+                ++calls;
+            }
+            i = end;
+        }
+        return calls;
+    }
     // Blended over the opaque world, tested against its depth but not hiding each other.
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
+    gl::StencilMask(0x00);
     // Culling keeps to the near side of each part, or a plate would lay two layers of its colour.
     // Neighbours in the sorted order that share a shape go in one draw.
     for (size_t i = 0; i < seeThrough_.size();) {

@@ -7,6 +7,11 @@
 //  - Parts: every object with a Material, as a box of its lossy scale or the MeshPart shape it
 //    names (its hit flash, the SceneLook's float, whitens it; a Tint multiplies in), one instanced draw
 //    per shape. Parts whose colour alpha is below 1 are drawn last, blended, back to front.
+//  - See-through walls: with a SeeThroughFocus shown, the boxes and parts on its layers that
+//    stand between the eye and one of its points fade to its alpha (smoothly, on real time) and
+//    are drawn with the see-through parts while they are faded, still casting their shadow.
+//  - The floor mask: the colour pass of the world leaves stencil 1 where the floor (the look's
+//    floor layers) is what shows, 0 elsewhere, for the pictures that lie on the floor only.
 // A frame is a shadow pass (batch and opaque parts into the depth map) and then the colour
 // pass; steady play allocates nothing. Objects on the UI layer, with everything under them,
 // are left out of the world: they are models shown by the interface (DrawModel).
@@ -62,6 +67,7 @@ public:
     int staticRebuilds() const { return batch_->rebuilds(); }
     int partInstances() const { return lastInstances_; }
     int modelInstances() const { return lastModelInstances_; }
+    int fadedBoxes() const { return lastFaded_; }  // boxes and parts drawn faded by the focus
 
 private:
     // One part or moving box: what the scene shader reads per instance.
@@ -75,6 +81,23 @@ private:
         float depth;  // along the camera's forward axis
         MeshShape shape;
         Instance instance;
+        bool casts = false;  // a faded wall keeps its shadow
+    };
+    // A box or part on one of the focus's layers, held back until the walk is done and the
+    // lines to the focus are known.
+    struct Candidate {
+        const void* key;  // the collider or the material: what its fade is kept by
+        const BoxCollider* box;
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec3 top;
+        MeshShape shape;
+        bool moves, grid, floor;
+    };
+    struct Fade {
+        const void* key;
+        float alpha;
+        bool seen;
     };
     // Where the walk is: the parent's world matrix and, for parts, its rotation and lossy scale.
     struct Place {
@@ -86,6 +109,8 @@ private:
 
     SceneRenderer() = default;
     void BeginGather();
+    // Routes the held-back boxes and parts: whole ones as usual, faded ones see-through.
+    void ResolveFades(const FrameView& frame, float seconds);
     void Walk(GameObject& object, const Place& parent, const FrameView& frame);
     // Sorts the see-through parts and uploads every instance; returns how many.
     int EndGather();
@@ -106,12 +131,20 @@ private:
     std::optional<ShadowMap> shadow_;
 
     std::vector<Instance> opaque_[kShapeCount];  // this frame's, kept between frames
+    std::vector<Instance> movingFloor_;          // boxes of floor that move (a lift's): the floor mask's too
     std::vector<SeeThrough> seeThrough_;
     std::vector<Instance> upload_;                // all of them in draw order
     size_t instanceCapacity_ = 0;                 // instances the GL buffer holds
     int lastInstances_ = 0, lastModelInstances_ = 0;
     bool skipInterfaceLayer_ = true;  // the world's walk leaves UI-layer models out
     std::vector<BoxCollider*> boxes_;  // scratch
+    // The focus of this frame's walk (none: nothing is held back), its points in the world.
+    const class SeeThroughFocus* focus_ = nullptr;
+    std::vector<glm::vec3> focusPoints_;
+    std::vector<Candidate> candidates_;
+    std::vector<Fade> fades_;  // the boxes and parts not whole, kept between frames
+    int lastFaded_ = 0;
+    size_t fadedStill_ = 0;  // of them, still boxes: out of the batch while faded
 };
 
 }  // namespace engine

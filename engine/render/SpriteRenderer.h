@@ -19,6 +19,10 @@ public:
     // The point of the picture that sits on the object (0..1 from its lower left). A bar that
     // shrinks by its size keeps the edge at its pivot in place: (0, 0.5) empties to the left.
     glm::vec2 pivot{0.5f};
+    // Shown only where the floor is what the camera sees (the layers the scene look marks as
+    // floor): a ring lying on the floor never shows over the void beside a platform or on a
+    // wall standing in it.
+    bool floorOnly = false;
     mutable SpriteCache spriteCache;  // the renderer's: `sprite` resolved once per change
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/StaticBatch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GlFunctions.h"
@@ -70,56 +71,80 @@ void StaticBatch::Begin() {
     signature_ = 14695981039346656037ull;
 }
 
-void StaticBatch::Add(const BoxCollider* box, const glm::mat4& model, const glm::vec3& side, const glm::vec3& top, bool grid) {
-    boxes_.push_back({model, side, top, grid});
+void StaticBatch::Add(const BoxCollider* box, const glm::mat4& model, const glm::vec3& side, const glm::vec3& top, bool grid,
+                      bool floor) {
+    boxes_.push_back({model, side, top, grid, floor});
+    Mix(signature_, &floor, sizeof floor);
     Mix(signature_, &box, sizeof box);
     Mix(signature_, &model, sizeof model);
     Mix(signature_, &side, sizeof side);
     Mix(signature_, &top, sizeof top);
 }
 
-void StaticBatch::Commit() {
+void StaticBatch::Commit(size_t upTo) {
     const uint64_t count = boxes_.size();
     Mix(signature_, &count, sizeof count);
     if (signature_ == bakedSignature_) return;
     bakedSignature_ = signature_;
-    Bake();
+    Bake(std::max(upTo, boxes_.size()));
 }
 
-void StaticBatch::Bake() {
+void StaticBatch::Bake(size_t upTo) {
     ++rebuilds_;
     vertices_.clear();
-    vertices_.reserve(boxes_.size() * kVerticesPerBox * kFloats);
-    for (const Box& box : boxes_) {
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(box.model)));
-        for (const CubeFace& face : kCubeFaces) {
-            const glm::vec3 n = glm::normalize(normalMatrix * face.normal);
-            const bool isTop = n.y > 0.5f;
-            const glm::vec3 color = isTop ? box.top : box.side;
-            const float grid = isTop && box.grid ? 1.0f : 0.0f;
-            for (int corner : {0, 1, 2, 0, 2, 3}) {
-                const glm::vec3 p = glm::vec3(box.model * glm::vec4(face.corners[corner], 1.0f));
-                vertices_.insert(vertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b, 1.0f, grid});
+    vertices_.reserve(upTo * kVerticesPerBox * kFloats);
+    // The floor's tops first, so that they are drawn on their own when marking the floor; its
+    // sides go with the rest (a ring beyond a platform's edge must not show on its side).
+    floorVertexCount_ = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Box& box : boxes_) {
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(box.model)));
+            for (const CubeFace& face : kCubeFaces) {
+                const glm::vec3 n = glm::normalize(normalMatrix * face.normal);
+                const bool isTop = n.y > 0.5f;
+                if ((box.floor && isTop) != (pass == 0)) continue;
+                const glm::vec3 color = isTop ? box.top : box.side;
+                const float grid = isTop && box.grid ? 1.0f : 0.0f;
+                for (int corner : {0, 1, 2, 0, 2, 3}) {
+                    const glm::vec3 p = glm::vec3(box.model * glm::vec4(face.corners[corner], 1.0f));
+                    vertices_.insert(vertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, color.r, color.g, color.b, 1.0f, grid});
+                }
             }
         }
+        if (pass == 0) floorVertexCount_ = int(vertices_.size() / kFloats);
     }
     vertexCount_ = int(vertices_.size() / kFloats);
     const size_t bytes = vertices_.size() * sizeof(float);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (bytes > capacityBytes_) {
-        capacityBytes_ = bytes;
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STATIC_DRAW);
+        capacityBytes_ = std::max(bytes, upTo * kVerticesPerBox * kFloats * sizeof(float));
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacityBytes_), nullptr, GL_STATIC_DRAW);
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     } else if (bytes > 0) {
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-int StaticBatch::Draw() const {
+int StaticBatch::Draw(bool markFloor) const {
     if (vertexCount_ == 0) return 0;
     gl::BindVertexArray(vao_);
-    gl::DrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_, 1);
-    return 1;
+    if (!markFloor) {
+        gl::DrawArraysInstanced(GL_TRIANGLES, 0, vertexCount_, 1);
+        return 1;
+    }
+    int calls = 0;
+    if (floorVertexCount_ > 0) {
+        gl::StencilFunc(GL_ALWAYS, 1, 0xFF);
+        gl::DrawArraysInstanced(GL_TRIANGLES, 0, floorVertexCount_, 1);
+        ++calls;
+    }
+    gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
+    if (vertexCount_ > floorVertexCount_) {
+        gl::DrawArraysInstanced(GL_TRIANGLES, floorVertexCount_, vertexCount_ - floorVertexCount_, 1);
+        ++calls;
+    }
+    return calls;
 }
 
 }  // namespace engine

@@ -24,13 +24,20 @@ public:
     void Begin();
     // `model` places the unit cube as the box (the object's world matrix, the box's centre and
     // size); `grid` marks a floor that shows the faint cell grid on its top.
-    void Add(const BoxCollider* box, const glm::mat4& model, const glm::vec3& side, const glm::vec3& top, bool grid);
-    // Bakes again when the boxes handed over since Begin differ from the baked ones.
-    void Commit();
+    // `floor` marks a box whose visible faces are the floor that pictures lying on the floor
+    // may cover (Draw's stencil mark).
+    void Add(const BoxCollider* box, const glm::mat4& model, const glm::vec3& side, const glm::vec3& top, bool grid,
+             bool floor = false);
+    // Bakes again when the boxes handed over since Begin differ from the baked ones. `upTo`: how
+    // many boxes the batch may come to hold (boxes held back this frame included), so a bake
+    // makes room for them all once and later ones take nothing from the heap.
+    void Commit(size_t upTo = 0);
 
     // One draw of everything baked (nothing when empty); the scene shader or the depth shader
-    // must be in use. Returns the draw calls made.
-    int Draw() const;
+    // must be in use. Returns the draw calls made. With `markFloor`, the stencil test must be on:
+    // the floor boxes are drawn first, writing stencil 1 where they show, the rest writing 0
+    // (two calls).
+    int Draw(bool markFloor = false) const;
 
     int boxCount() const { return int(boxes_.size()); }
     int rebuilds() const { return rebuilds_; }
@@ -40,8 +47,9 @@ private:
         glm::mat4 model;
         glm::vec3 side, top;
         bool grid;
+        bool floor;
     };
-    void Bake();
+    void Bake(size_t upTo);
 
     std::vector<Box> boxes_;  // this frame's, kept between frames
     uint64_t signature_ = 0, bakedSignature_ = ~uint64_t(0);
@@ -49,6 +57,7 @@ private:
     unsigned vao_ = 0, vbo_ = 0, identity_ = 0;
     size_t capacityBytes_ = 0;
     int vertexCount_ = 0;
+    int floorVertexCount_ = 0;  // the first ones
     int rebuilds_ = 0;
 };
 

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+const glm::vec2 kOutlineOffsets[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
+                                      {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+
 namespace {
 // Chinese, Japanese and Korean text may break before and after any of its characters.
 bool BreaksAnywhere(char32_t c) { return c >= 0x2E80; }

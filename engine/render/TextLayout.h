@@ -26,6 +26,10 @@ struct TextPlacement {
 // wrap at `maxWidth` when it is above 0.
 glm::vec2 MeasureText(FontAtlas& font, std::string_view text, float pixels, float maxWidth = 0.0f);
 
+// The eight directions an outline is laid out in, one text-space step each (diagonals shortened
+// so the edge is as thick all round).
+extern const glm::vec2 kOutlineOffsets[8];
+
 // Adds the glyphs of `text` at the em size `pixels`, aligned in `box` (and wrapped at its
 // width when `wrap`), to `batch`.
 void LayOutText(FontAtlas& font, QuadBatch& batch, std::string_view text, float pixels, const UiRect& box,

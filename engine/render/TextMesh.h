@@ -15,6 +15,9 @@ public:
     std::string text;
     float size = 0.3f;  // height of a line, world units
     glm::vec4 color{1.0f};
+    // A dark edge round every glyph (alpha 0: none), `outlineWidth` a share of the line height.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.08f;
 };
 
 }  // namespace engine

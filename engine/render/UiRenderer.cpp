@@ -220,6 +220,17 @@ void UiRenderer::AddText(const Text& text, const glm::vec4& tint) {
     const glm::vec4 color = text.color * tint;
     const glm::vec3 origin = At({0, 0});
     const TextPlacement place{origin, At({1, 0}) - origin, At({0, 1}) - origin};
+    if (text.outlineColor.a > 0.0f && color.a > 0.0f) {
+        // The edge first, under the text: the same layout moved a little each way.
+        const glm::vec4 edge(glm::vec3(text.outlineColor), text.outlineColor.a * color.a);
+        const float step = text.outlineWidth * text.ScreenFontSize() / std::max(float(text.fontSize), 1.0f);
+        for (const glm::vec2& d : kOutlineOffsets) {
+            TextPlacement moved = place;
+            moved.origin += place.xAxis * (d.x * step) + place.yAxis * (d.y * step);
+            LayOutText(*assets_->font, *batch_, text.text, text.ScreenFontSize(), text.ScreenRect(), text.alignment,
+                       text.wrap, moved, edge);
+        }
+    }
     LayOutText(*assets_->font, *batch_, text.text, text.ScreenFontSize(), text.ScreenRect(), text.alignment,
                text.wrap, place, color);
 }

@@ -37,14 +37,26 @@ void WorldSpriteRenderer::Draw(World& world, const FrameView& frame, int& drawCa
     for (size_t i = 0; i < world.rootCount(); ++i) Collect(*world.root(i), frame);
     // std::sort, not stable_sort: the sequence breaks ties and nothing is allocated
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        if (a.floorOnly != b.floorOnly) return a.floorOnly;
         return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
-    for (const Entry& e : entries_) AddObject(*e.object, frame);
-    if (batch_->vertexCount() == 0) return;
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
-    batch_->Draw(frame.viewProj, drawCalls);
+    size_t i = 0;
+    if (!entries_.empty() && entries_.front().floorOnly) {
+        for (; i < entries_.size() && entries_[i].floorOnly; ++i) AddObject(*entries_[i].object, frame);
+        gl::Enable(GL_STENCIL_TEST);
+        gl::StencilFunc(GL_EQUAL, 1, 0xFF);
+        gl::StencilMask(0x00);
+        if (batch_->vertexCount() > 0) batch_->Draw(frame.viewProj, drawCalls);
+        gl::StencilMask(0xFF);
+        gl::StencilFunc(GL_ALWAYS, 0, 0xFF);
+        gl::Disable(GL_STENCIL_TEST);
+        batch_->Clear();
+    }
+    for (; i < entries_.size(); ++i) AddObject(*entries_[i].object, frame);
+    if (batch_->vertexCount() > 0) batch_->Draw(frame.viewProj, drawCalls);
     gl::DepthMask(GL_TRUE);
     gl::DepthFunc(GL_LESS);
 }
@@ -60,7 +72,7 @@ void WorldSpriteRenderer::Collect(const GameObject& object, const FrameView& fra
         const glm::vec3 d = anchor - frame.eye;
         // ground pictures below every key a standing one can have; standing ones far to near
         const float key = onTheGround ? -std::numeric_limits<float>::max() : -glm::dot(d, d);
-        entries_.push_back({&object, key, int(entries_.size())});
+        entries_.push_back({&object, key, int(entries_.size()), sprite && sprite->enabled() && sprite->floorOnly});
     }
     for (size_t i = 0; i < object.childCount(); ++i) Collect(*object.child(i), frame);
 }
@@ -85,6 +97,16 @@ void WorldSpriteRenderer::AddObject(const GameObject& object, const FrameView& f
         TextPlacement place{origin, xAxis * perPixel, yAxis * perPixel};
         // the eye on the +z side would see the text mirrored: turn it to read left to right
         if (glm::dot(frame.eye - origin, zAxis) > 0.0f) place.xAxis = -place.xAxis;
+        const glm::vec4 color = text->color * t;
+        if (text->outlineColor.a > 0.0f && color.a > 0.0f) {
+            const glm::vec4 edge(glm::vec3(text->outlineColor), text->outlineColor.a * color.a);
+            const float step = text->outlineWidth * font.LineHeight(kTextPixels);
+            for (const glm::vec2& d : kOutlineOffsets) {
+                TextPlacement moved = place;
+                moved.origin += place.xAxis * (d.x * step) + place.yAxis * (d.y * step);
+                LayOutText(font, *batch_, text->text, kTextPixels, UiRect{}, TextAlignment::MiddleCenter, false, moved, edge);
+            }
+        }
         LayOutText(font, *batch_, text->text, kTextPixels, UiRect{}, TextAlignment::MiddleCenter, false, place,
                    text->color * t);
     }

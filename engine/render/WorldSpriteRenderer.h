@@ -4,7 +4,9 @@
 // facing the way their objects face, depth-tested against the scene but writing no depth.
 // Order: pictures lying on the ground first (nothing standing above the floor can be behind
 // them), then the standing ones back to front by their parent's place, siblings in hierarchy
-// order, so a bar's front drawn after its back always shows over it.
+// order, so a bar's front drawn after its back always shows over it. Pictures marked floorOnly
+// go before all of them, in a draw of their own, and show only where the scene left its floor
+// mark in the stencil.
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,7 @@ private:
         const GameObject* object;
         float key;  // lower draws first
         int sequence;
+        bool floorOnly;  // drawn first, on their own, where the floor mask lets them
     };
     std::vector<Entry> entries_;
 

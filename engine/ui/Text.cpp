@@ -14,6 +14,8 @@ const bool registered = RegisterComponent<Text>("Text")
                             .Field("color", &Text::color)
                             .Field("alignment", &Text::alignment)
                             .Field("wrap", &Text::wrap)
+                            .Field("outlineColor", &Text::outlineColor)
+                            .Field("outlineWidth", &Text::outlineWidth)
                             .Method("SetText", static_cast<void (Text::*)(const std::string&)>(&Text::SetText));
 }  // namespace
 

@@ -27,6 +27,11 @@ public:
     // Lines longer than the rectangle break before the word (or CJK character) that would
     // pass its right edge; '\n' always breaks.
     bool wrap = true;
+    // A dark edge round every glyph, so the text reads over a busy scene: drawn first, the text
+    // laid out again at eight offsets of `outlineWidth` canvas units (alpha 0: no outline). Its
+    // alpha follows the text's own and the tint's.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 3.0f;
 
     // Setting the text it already shows allocates nothing (counters are set every frame).
     void SetText(std::string_view value) {

@@ -17,6 +17,8 @@ engine::SceneLook GameSceneLook() {
     set(Layer::Wall, {0.24f, 0.28f, 0.34f}, {0.52f, 0.57f, 0.64f});        // slate, lighter on top
     set(Layer::Cover, {0.50f, 0.46f, 0.28f}, {0.50f, 0.46f, 0.28f});       // wood / olive
     set(Layer::Slope, {0.86f, 0.84f, 0.80f}, {0.86f, 0.84f, 0.80f});       // a lighter floor
+    // The aim ring and other pictures lying on the floor show on these only.
+    look.layers[static_cast<size_t>(Layer::Ground)].floor = look.layers[static_cast<size_t>(Layer::Slope)].floor = true;
     look.flashProperty = kHitFlashProperty;
     return look;
 }

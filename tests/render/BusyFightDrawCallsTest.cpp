@@ -12,10 +12,12 @@
 
 namespace {
 
-// Measured at 12 draw calls (the level baked in one batch, the parts instanced by shape, the
-// shadow map, effects, world sprites and the interface), with room for a few more kinds of
-// part or pass; a regression in the batching (a call per enemy or per bullet) goes far past it.
-constexpr int kMostDrawCalls = 16;
+// Measured at 18 draw calls (the level baked in one batch, drawn in two parts in the colour pass
+// so that the floor's tops leave their mark for the aim ring; the parts instanced by shape; the
+// walls faded in front of the soldier in both passes; the shadow map, effects, the pictures on
+// the floor, the other world sprites and the interface), with room for a few more kinds of part
+// or pass; a regression in the batching (a call per enemy or per bullet) goes far past it.
+constexpr int kMostDrawCalls = 22;
 
 TEST(BusyFightDrawing, TheBusiestFrameStaysUnderItsDrawCallLimit) {
     std::unique_ptr<engine::Window> window;

@@ -1,6 +1,6 @@
 // The opaque world on the offscreen driver: still level boxes baked into one draw and baked
-// again only when they change, see-through parts blended in depth order, the sun's shadow and
-// the wedge shape.
+// again only when they change, see-through parts blended in depth order, walls fading while
+// they hide the focus, pictures that lie on the floor only, the sun's shadow and the wedge shape.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
@@ -25,6 +26,8 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/SeeThroughFocus.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/Layers.h"
 
 namespace {
@@ -118,7 +121,7 @@ TEST_F(SceneRenderTest, StillLevelDrawsInTheSameFewCallsWhateverItsBoxCount) {
         world->Frame(0.02f);
     }
     EXPECT_GT(callsForOne, 0);
-    EXPECT_LE(callsForOne, 2);  // the shadow pass and the colour pass
+    EXPECT_LE(callsForOne, 3);  // the shadow pass, and the colour pass's floor tops and the rest
 }
 
 // The batch is baked again only when its boxes change: another level, a collider turned off;
@@ -222,6 +225,119 @@ TEST_F(SceneRenderTest, SeeThroughPartsBlendOverTheFloorNearestLast) {
     EXPECT_TRUE(Near(ColourAt({0.2f, 2.05f, 3.6f}), Bytes(0.5f * red + 0.5f * floor)));
     // Blue over red over the floor: the nearer layer weighs most.
     EXPECT_TRUE(Near(ColourAt({0.2f, 4.05f, 0.2f}), Bytes(0.5f * blue + 0.25f * red + 0.25f * floor)));
+}
+
+// A wall and a cover block over the focus (a red figure on the floor, seen from above) fade
+// while they hide it, smoothly, so the figure shows through; a block of another layer and a
+// wall beside the line stay whole; once the figure has walked out from under them they come
+// back whole and go back into the still batch.
+TEST_F(SceneRenderTest, WallsBetweenTheEyeAndTheFocusFadeWhileTheyHideIt) {
+    Floor(1, 20.0f);
+    engine::GameObject& figure = Part({0, 0.5f, 0}, {0.6f, 1, 0.6f}, {1, 0, 0, 1});
+    engine::SeeThroughFocus& focus = figure.AddComponent<engine::SeeThroughFocus>();
+    focus.layers = (1 << Layer::Wall) | (1 << Layer::Cover);
+    focus.points = {{0, 0, 0}};
+    focus.alpha = 0.25f;
+    focus.fadeSeconds = 0.1f;
+    auto block = [&](int layer, const glm::vec3& at) -> engine::GameObject& {
+        engine::GameObject& b = world->CreateObject("Block");
+        b.SetLayer(layer);
+        b.AddComponent<engine::BoxCollider>().size = {1.2f, 0.5f, 1.2f};
+        b.transform().SetPosition(at);
+        return b;
+    };
+    block(Layer::Wall, {0, 3, 0});
+    block(Layer::Cover, {0, 5, 0});
+    block(Layer::Ground, {0, 7, 0});  // not a layer of the focus: it hides the figure
+    block(Layer::Wall, {1.8f, 3, 0});  // beside the line
+    const glm::vec3 top = engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Wall, true), {0, 1, 0});
+
+    // Without the ground block, the figure shows through both faded blocks.
+    world->Destroy(world->root(world->rootCount() - 2));
+    Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 2);
+    const glm::ivec3 first = ColourAt({0.2f, 0, 0.2f});
+    for (int i = 0; i < 10; ++i) Render();
+    const glm::ivec3 faded = ColourAt({0.2f, 0, 0.2f});
+    EXPECT_GT(faded.r, first.r + 20) << "the fade is gradual: the first frame is only a little see-through";
+    EXPECT_GT(faded.r, faded.g + 60) << "the red figure shows through";
+    EXPECT_TRUE(Near(ColourAt({1.9f, 3.25f, 0.2f}), Bytes(top))) << "the wall beside the line stays whole";
+
+    // The figure walks out from under them: both come back whole, into the batch again.
+    figure.transform().SetPosition({0, 0.5f, -4});
+    for (int i = 0; i < 10; ++i) Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 0);
+    EXPECT_EQ(renderer->scene().staticBoxes(), 4);
+    EXPECT_TRUE(Near(ColourAt({0.2f, 5.25f, 0.2f}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Cover, true), {0, 1, 0}))));
+
+    // A block of a layer the focus does not name keeps hiding it.
+    figure.transform().SetPosition({0, 0.5f, 0});
+    block(Layer::Ground, {0, 7, 0});
+    for (int i = 0; i < 10; ++i) Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 2);
+    EXPECT_TRUE(Near(ColourAt({0.2f, 0, 0.2f}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Ground, true), {0, 1, 0}))));
+
+    // Given a width across the view (a bar over the head), the wall beside the line fades too.
+    focus.widths = {3.4f};
+    for (int i = 0; i < 10; ++i) Render();
+    EXPECT_EQ(renderer->scene().fadedBoxes(), 3);
+
+    // Once every fade has been seen, walking out and back in takes nothing from the heap.
+    const bool wasCounting = engine::AllocationCounter::counting();
+    engine::AllocationCounter::SetCounting(true);
+    const uint64_t before = engine::AllocationCounter::HeapAllocations();
+    for (const glm::vec3& at : {glm::vec3(0, 0.5f, -4), glm::vec3(0, 0.5f, 0)}) {
+        figure.transform().SetPosition(at);
+        for (int i = 0; i < 10; ++i) {
+            world->Frame(0.02f);
+            renderer->ReadPixels(pixels);
+        }
+    }
+    EXPECT_EQ(engine::AllocationCounter::HeapAllocations() - before, 0u);
+    engine::AllocationCounter::SetCounting(wasCounting);
+}
+
+// A ring lying on the floor only (the aim ring) over a platform's edge, a wall standing in it
+// and a faded wall over it: it shows on the platform's top and through the faded wall, never
+// over the void beside the platform nor on the wall's top; a picture not marked shows over the
+// void as before.
+TEST_F(SceneRenderTest, PicturesOnTheFloorOnlyShowWhereTheFloorIsWhatTheEyeSees) {
+    engine::GameObject& platform = world->CreateObject("Platform");
+    platform.SetLayer(Layer::Ground);
+    platform.AddComponent<engine::BoxCollider>().size = {4, 1, 20};
+    platform.transform().SetPosition({-2, -0.5f, 0});  // its top at y 0 for x in -4..0; the void beyond
+    engine::GameObject& wall = world->CreateObject("Wall");
+    wall.SetLayer(Layer::Wall);
+    wall.AddComponent<engine::BoxCollider>().size = {1, 0.5f, 1};
+    wall.transform().SetPosition({-2.5f, 0.25f, -2});
+    auto picture = [&](const glm::vec3& at, bool floorOnly) {
+        engine::GameObject& ring = world->CreateObject("Ring");
+        ring.transform().SetPosition(at);
+        ring.transform().SetEulerAngles({90, 0, 0});  // lying flat
+        auto& sprite = ring.AddComponent<engine::SpriteRenderer>();
+        sprite.size = {6, 2};
+        sprite.color = {1, 0, 0, 1};
+        sprite.floorOnly = floorOnly;
+    };
+    picture({-1, 0.05f, -2}, true);
+    picture({-1, 0.05f, 2}, false);
+    Render();
+    const glm::ivec3 background = ColourAt({3, 0, 0});
+    EXPECT_GT(ColourAt({-1, 0, -2}).r, 200) << "on the platform's top";
+    EXPECT_EQ(ColourAt({1.5f, 0.05f, -2}), background) << "over the void";
+    EXPECT_TRUE(Near(ColourAt({-2.5f, 0.5f, -2}), Bytes(engine::Renderer::Shade(engine::Renderer::LayerColor(Layer::Wall, true), {0, 1, 0}))))
+        << "on the wall standing in it";
+    EXPECT_GT(ColourAt({1.5f, 0.05f, 2}).r, 200) << "a picture not marked shows over the void";
+
+    // The wall faded for a focus under it: the ring shows through it, on the floor beneath.
+    engine::GameObject& figure = world->CreateObject("Figure");
+    figure.transform().SetPosition({-2.5f, -0.5f, -2});
+    auto& focus = figure.AddComponent<engine::SeeThroughFocus>();
+    focus.layers = 1 << Layer::Wall;
+    focus.points = {{0, 0, 0}};
+    focus.alpha = 0.2f;
+    for (int i = 0; i < 20; ++i) Render();
+    EXPECT_GT(ColourAt({-2.7f, 0.5f, -2}).r, 150) << "through the faded wall";
 }
 
 TEST_F(SceneRenderTest, PartCastsItsShadowOnTheFloorAwayFromTheSun) {

@@ -1,10 +1,11 @@
 // The screens drawn over the main scene as a player sees them, compared with golden pictures:
 // the start screen, the game screen with its HUD (and with an enemy grenade's landing ring on
-// the floor), the pause panel, the success and fail screens, the skins screen on both tabs,
+// the floor, and with the gun in hand reloading), the pause panel, the success and fail screens, the skins screen on both tabs,
 // the skin offer, the new-gun offer (free and by video), the weapons screen and its upgrade
 // panel (mid-course and at the maximum), and staged scenes of play: the guide room, a fight in
-// level 1 and the soldier in another skin. The save stands at
+// level 1, the soldier in another skin and the soldier behind a faded wall in level 7. The save stands at
 // level 2 of zone 1 with some money, so every text has something to say.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,15 @@
 #include "game/core/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/core/GameData.h"
 #include "game/projectiles/ExplodingProjectileExplosion2.h"
+#include "game/ui/GameUIManager.h"
 #include "game/ui/SkinUIManager.h"
 #include "game/ui/StartUIManager.h"
 #include "game/ui/UIManager.h"
@@ -78,6 +83,36 @@ TEST_F(ScreenGolden, AnEnemyGrenadeInFlightShowsItsLandingRingOnTheFloor) {
     shot->flyTime = velocity;
     EXPECT_TRUE(golden::MatchesGolden("grenade_ring", Shoot("grenade_ring", 36)));
     EXPECT_TRUE(grenade->activeSelf()) << "still in flight";
+}
+
+// The soldier's hit points over his bar, as a phone shows them: the digits (white, inside
+// their dark edge) at least 14 pixels tall in the 540 x 960 window.
+TEST_F(ScreenGolden, TheSoldiersHitPointsAreAtLeastFourteenPixelsTall) {
+    StartLevel();
+    Frames(10);
+    std::vector<uint8_t> pixels;
+    renderer->ReadPixels(pixels);
+    const glm::ivec2 size = renderer->viewport();
+    ASSERT_EQ(size, glm::ivec2(540, 960));
+    engine::GameObject* number = game::GameManager::instance->Player->Find("HpBg/HpNum");
+    ASSERT_NE(number, nullptr);
+    const glm::vec4 clip = renderer->lastFrame().viewProj * glm::vec4(number->transform().position(), 1.0f);
+    const int cx = int((clip.x / clip.w * 0.5f + 0.5f) * float(size.x)), cy = int((0.5f - clip.y / clip.w * 0.5f) * float(size.y));
+    int top = size.y, bottom = -1;
+    for (int y = std::max(cy - 30, 0); y < std::min(cy + 30, size.y); ++y)
+        for (int x = std::max(cx - 50, 0); x < std::min(cx + 50, size.x); ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * size_t(size.x) + size_t(x)) * 4];
+            if (std::min({p[0], p[1], p[2]}) > 235) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(bottom, 0) << "no number near " << cx << "," << cy;
+    EXPECT_GE(bottom - top + 1, 14) << "the digits are " << bottom - top + 1 << " px tall";
+}
+
+TEST_F(ScreenGolden, TheReloadCoversTheSlotInsideItsRoundedFrame) {
+    StartLevel();
+    ASSERT_NE(game::GameUIManager::instance, nullptr);
+    game::GameUIManager::instance->SetGunMsg(0, true);  // the magazine empty: the reload starts
+    EXPECT_TRUE(golden::MatchesGolden("slot_reload", Shoot("slot_reload", 20)));
 }
 
 TEST_F(ScreenGolden, ThePausePanel) {
@@ -156,6 +191,84 @@ TEST_F(FightGolden, TheSoldierFiresAtAnEnemyInRange) {
     enemy->transform().SetPosition({3, 0, 11});
     enemy->transform().LookAt({0, 0, 5});
     EXPECT_TRUE(golden::MatchesGolden("level1_fight", Shoot("level1_fight", 40)));
+}
+
+// Level 1, staged: three enemies in a row ahead of the soldier, each facing him (the camera's
+// way), killed at once; the picture once their falls are over. A corpse must read as lying on
+// the floor, not as a figure still standing.
+TEST_F(FightGolden, TheFallenLieAcrossTheView) {
+    StartLevel();
+    game::GameManager::instance->Player->transform().SetPosition({0, 0, 4});
+    const std::vector<engine::ObjectRef>& enemies = game::GameManager::instance->EnemyList;
+    ASSERT_GE(enemies.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* e = enemies[size_t(i)].get();
+        ASSERT_NE(e, nullptr);
+        e->transform().SetPosition({-3.0f + 3.0f * float(i), 0, 10});
+        e->transform().LookAt({-3.0f + 3.0f * float(i), 0, 0});
+        e->GetComponent<game::Enemy>()->Hit(1000000);
+    }
+    EXPECT_TRUE(golden::MatchesGolden("fallen_enemies", Shoot("fallen_enemies", 90)));
+}
+
+// Level 7's first room: the start lift stands behind a tall block of wall nearer the camera,
+// which fades while it hides the soldier, so he and his bar show through it.
+class NearWallGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 7);
+    }
+};
+
+TEST_F(NearWallGolden, TheSoldierShowsThroughTheWallBetweenHimAndTheCamera) {
+    StartLevel();
+    const std::string shot = Shoot("level7_see_through", 30);
+    EXPECT_GT(renderer->scene().fadedBoxes(), 0) << "the wall in front of the lift is drawn whole";
+    EXPECT_TRUE(golden::MatchesGolden("level7_see_through", shot));
+}
+
+// Level 3 from the start button on: the first enemy to see the soldier (the alert mark over its
+// head), then the sniper taking aim (its aiming line to him) and firing (the flash at its
+// muzzle). Each of those is what warns the player, and must read at phone size.
+class SniperGolden : public ScreenGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        ScreenGolden::PrepareSave(save);
+        save.SetInt("LevelNum", 3);
+    }
+    game::Enemy* Sniper() {
+        for (const engine::ObjectRef& ref : game::GameManager::instance->EnemyList)
+            if (engine::GameObject* e = ref.get())
+                if (auto* enemy = e->GetComponent<game::Enemy>(); enemy && enemy->gunType == game::GunType::SniperRifleDefault)
+                    return enemy;
+        return nullptr;
+    }
+};
+
+TEST_F(SniperGolden, TheSniperSeesTakesAimAndFires) {
+    ASSERT_NE(game::StartUIManager::_instance, nullptr);
+    game::StartUIManager::_instance->GameStart();
+    game::Enemy* sniper = Sniper();
+    ASSERT_NE(sniper, nullptr);
+    // The first frame an alert mark shows over an enemy that has seen the soldier.
+    auto alertShown = [&] {
+        for (size_t i = 0; i < world->rootCount(); ++i)
+            if (world->root(i)->name() == "Exclama" && world->root(i)->activeInHierarchy()) return true;
+        return false;
+    };
+    int frames = 0;
+    while (!alertShown() && frames < 600) Frames(1), ++frames;
+    ASSERT_TRUE(alertShown()) << "no enemy saw the soldier";
+    EXPECT_TRUE(golden::MatchesGolden("enemy_alert", Shoot("enemy_alert", 4)));
+    frames = 0;
+    while (!sniper->IsAiming() && frames < 600) Frames(1), ++frames;
+    ASSERT_TRUE(sniper->IsAiming()) << "the sniper never took aim";
+    EXPECT_TRUE(golden::MatchesGolden("sniper_aim", Shoot("sniper_aim", 20)));
+    // Its shot: the flash at the muzzle, the moment its aim ends.
+    frames = 0;
+    while (sniper->IsAiming() && frames < 600) Frames(1), ++frames;
+    EXPECT_TRUE(golden::MatchesGolden("sniper_flash", Shoot("sniper_flash", 1)));
 }
 
 // Later in the game: three bodies and two heads owned, the next of each available for a video

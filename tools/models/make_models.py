@@ -573,6 +573,11 @@ def lift_shell(front_z):
     # on the header's face toward -z, the face the camera sees
     shell += stripes("HeaderStripe", (0, 3.2, front_z + 0.14 * out - 0.11), 4.2, "beam", 0.42, 8)
     shell += stripes("SillStripe", (0, 0.01, front_z - 0.3 * out), 2.0, "floor", 0.4, 4, 0.01)
+    # The walls are on the Wall layer (10), so they fade while they hide the soldier inside.
+    for p in shell:
+        if not p["name"].startswith("Box_Sill"):
+            p["layer"] = 10
+            reorder(p)
     return shell
 
 
@@ -585,6 +590,9 @@ def door(obj, hazard_x):
         part("Box_Window", "box", (0, 0.55, 0), (0.5, 0.7, 0.48), "#3a5a7a", flash=False),
         part("Box_Edge", "box", (hazard_x, 0, 0), (0.12, 2.98, 0.48), HAZARD, flash=False),
     ]
+    for p in obj["children"]:  # on the Wall layer, as the shell: it fades while it hides the soldier
+        p["layer"] = 10
+        reorder(p)
     reorder(obj)
 
 

@@ -135,7 +135,8 @@ json ExpandLevelMap(const LevelMap& map) {
                                                         {{"type", "TextMesh"},
                                                          {"text", hint.text},
                                                          {"size", kHintLineHeight},
-                                                         {"color", {1.0, 1.0, 1.0, 1.0}}}})}});
+                                                         {"color", {1.0, 1.0, 1.0, 1.0}},
+                                                         {"outlineColor", {0.03, 0.04, 0.06, 0.9}}}})}});
 
     return {{"name", map.name}, {"components", json::array({ZoneLookComponent(zone)})}, {"children", std::move(children)}};
 }
