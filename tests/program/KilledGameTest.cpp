@@ -59,14 +59,9 @@ TEST_F(KilledGame, TwentyKillsInPlayNeverDamageTheSaveNorLoseProgress) {
     Progress before;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
-        const std::string command = "exec " + std::string(STILLFIRE_PROGRAM) + " --headless --autoplay --seed " +
-                                    std::to_string(round + 1) + " --frames 100000000 --save " + save.string() +
-                                    " > " + (dir / "log.txt").string() + " 2>&1";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t pid = StartGame("--headless --autoplay --seed " + std::to_string(round + 1) +
+                                        " --frames 100000000 --save " + save.string(),
+                                    dir / "log.txt");
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         kill(pid, SIGKILL);

@@ -3,15 +3,18 @@
 // JSON files, and a fresh folder for each test's saves, copies and reports.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +45,30 @@ inline RunResult RunGame(const std::string& args) {
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.output.append(buffer, n);
     r.exitCode = ExitCodeOf(pclose(pipe));
     return r;
+}
+
+// Starts the program in the background with its output to `log`; its process id.
+inline pid_t StartGame(const std::string& args, const fs::path& log) {
+    const std::string command = "exec " + std::string(STILLFIRE_PROGRAM) + " " + args + " > " + log.string() + " 2>&1";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit code, or -1 when it did not end within `seconds` (it is then killed).
+inline int WaitForExit(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 // Runs the program with `args`, its output going to the file `log`; for runs side by side.

@@ -22,30 +22,6 @@ std::string ReadText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Starts the program in the background with its output to `log`; its process id.
-pid_t StartGame(const std::string& args, const fs::path& log) {
-    const std::string command = "exec " + std::string(STILLFIRE_PROGRAM) + " " + args + " > " + log.string() + " 2>&1";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-// The exit code, or -1 when it did not end within `seconds` (it is then killed).
-int WaitForExit(pid_t pid, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
 TEST_F(StopSignals, ARequestedStopEndsTheFrameCheckpointsTheSaveAndWritesTheReport) {
     struct Case {
         const char* name;
