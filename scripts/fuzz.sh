@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (in build/fuzz) and runs each for SECONDS (default 60) on
 # seeds from the shipped content. A crash, a leak or a hang on any input fails the script; the
-# input that did it is left in build/fuzz/findings/<target>/.
+# input that did it is left in build/fuzz/findings/<target>/. The fuzzers' random source starts
+# from FUZZ_SEED (default 1), so a run can be repeated.
 #   bash scripts/fuzz.sh 20
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +36,7 @@ for target in "${targets[@]}"; do
   findings="build/fuzz/findings/$target"
   mkdir -p "$work" "$findings"
   echo "== fuzz_$target for ${seconds} s"
-  if ! build/fuzz/fuzz/"fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! build/fuzz/fuzz/"fuzz_$target" -max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="$findings/" -print_final_stats=1 "$work" "$seeds/$target" 2> "build/fuzz/$target.log"; then
     echo "fuzz_$target FAILED; its log: build/fuzz/$target.log" >&2
     tail -n 30 "build/fuzz/$target.log" >&2

@@ -377,7 +377,7 @@ Expected<std::unique_ptr<AnimatorController>> ParseAnimatorController(std::strin
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number too large to hold
         return Error{file + ": not valid JSON: " + e.what()};
     }
     auto c = std::make_unique<AnimatorController>();

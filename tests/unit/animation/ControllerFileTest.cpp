@@ -148,10 +148,12 @@ TEST(ControllerFile, FaultsNameTheFileAndTheMember) {
         ASSERT_FALSE(parsed.ok()) << c.name;
         EXPECT_EQ(parsed.error(), std::string("animations/Bad.json: ") + c.message) << c.name;
     }
-    auto notJson = engine::ParseAnimatorController("{\"layers\": [", "animations/Bad.json");
-    ASSERT_FALSE(notJson.ok());
-    EXPECT_EQ(notJson.error().rfind("animations/Bad.json: not valid JSON: ", 0), 0u)
-        << notJson.error();
+    // Not JSON at all, and a number too large to hold (found by the fuzzer: it ended the game).
+    for (const char* text : {"{\"layers\": [", "{\"parameters\": 7.7e99999}"}) {
+        auto notJson = engine::ParseAnimatorController(text, "animations/Bad.json");
+        ASSERT_FALSE(notJson.ok()) << text;
+        EXPECT_EQ(notJson.error().rfind("animations/Bad.json: not valid JSON: ", 0), 0u) << notJson.error();
+    }
 }
 
 using ControllerFiles = AnimationTest;
