@@ -31,11 +31,6 @@ bool HitsAnEnemy(const engine::RaycastHit& hit) {
     return seen && seen->GetComponentInParent<game::Enemy>();
 }
 
-glm::vec3 Normalized(const glm::vec3& v) {
-    const float l = glm::length(v);
-    return l > 1e-5f ? v / l : glm::vec3(0);
-}
-
 const game::MoveController* Soldier() {
     const game::GameManager* gm = game::GameManager::instance;
     const engine::GameObject* player = gm ? gm->Player.get() : nullptr;
