@@ -50,6 +50,8 @@ void LevelWatch::EndLevel(engine::World&, long frame, bool won) {
     }
     end.deaths = levelDeaths_;
     levelEnds_.push_back(end);
+    if (timing_ && cleared_) miniLevels_.push_back(current_);  // won in its last mini level
+    timing_ = false;
     levelOpen_ = false;
     endedThenStart_ = true;
 }
@@ -63,9 +65,12 @@ void LevelWatch::AfterFrame(engine::World& world, long frame) {
     const game::MapManager* map = game::MapManager::instance;
     const engine::Handle level = map ? map->levelModel.handle() : engine::Handle{};
     if (!(level == levelModel_)) {
-        // A mini level was built: its clock starts at its first move.
+        // A mini level was built: the one before was left (its record kept if it was cleared),
+        // and the new one's clock starts at its first move.
+        if (timing_ && cleared_) miniLevels_.push_back(current_);
         levelModel_ = level;
-        cleared_ = map == nullptr || map->levelModel.get() == nullptr;
+        timing_ = map != nullptr && map->levelModel.get() != nullptr;
+        cleared_ = false;
         current_ = {};
         if (world.hasStore()) {
             const game::GameData& data = game::GameData::GetInstance();
@@ -80,10 +85,11 @@ void LevelWatch::AfterFrame(engine::World& world, long frame) {
         levelDeaths_ = 0;
         endedThenStart_ = backAtStart_ = false;
     }
-    if (!cleared_ && playing) current_.seconds += passed;
-    if (!cleared_ && gm->EnemyNum == 0 && !gm->EnemyList.empty()) {
+    if (timing_ && playing) current_.seconds += passed;
+    if (timing_ && !cleared_ && gm->EnemyNum == 0 && !gm->EnemyList.empty()) {
         cleared_ = true;
-        miniLevels_.push_back(current_);
+        current_.fightSeconds = current_.seconds;
+        if (const game::MoveController* move = game::GameManager::PlayerController()) current_.hp = move->playerPro.Hp;
     }
 
     if (gm->deathsThisRun > deaths_) {
@@ -108,7 +114,7 @@ void LevelWatch::AddToReport(nlohmann::ordered_json& report) const {
     nlohmann::ordered_json minis = nlohmann::ordered_json::array();
     for (const MiniLevelTime& m : miniLevels_)
         minis.push_back({{"LevelNum", m.LevelNum}, {"levelNum", m.levelNum}, {"miniLevel", m.miniLevel},
-                         {"seconds", m.seconds}});
+                         {"seconds", m.seconds}, {"fightSeconds", m.fightSeconds}, {"hp", m.hp}});
     report["miniLevels"] = minis;
     nlohmann::ordered_json kinds = nlohmann::ordered_json::object();
     for (size_t i = 0; i < kEnemyKinds.size(); ++i)

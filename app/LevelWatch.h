@@ -1,6 +1,6 @@
 #pragma once
-// Watches a run for how each level went: the seconds of play each mini level took until its
-// last enemy fell, which kind of enemy's shot or blow brought the soldier down at each death,
+// Watches a run for how each level went: the seconds of play each mini level lasted (from its
+// first move until the soldier rode its end lift away, or won the level in it), which kind of enemy's shot or blow brought the soldier down at each death,
 // and how each level ended (won, with the hit points left at the win, or failed: back on the
 // start screen without a win). What the balance table is made from (the report's `miniLevels`,
 // `deathsByEnemyKind` and `levelEnds`); it keeps its records in room made up front, so the
@@ -28,7 +28,9 @@ std::string_view EnemyKindOfName(std::string_view objectName);
 
 struct MiniLevelTime {
     int LevelNum = 0, levelNum = 0, miniLevel = 0;
-    double seconds = 0;  // game time in play (state Start) from its build until its last enemy fell
+    double seconds = 0;       // game time in play (state Start) from its build until it was left or won
+    double fightSeconds = 0;  // of those, until its last enemy fell
+    float hp = 0;             // the soldier's hit points when its last enemy fell
 };
 
 struct LevelEnd {
@@ -63,7 +65,8 @@ private:
     std::array<int, kEnemyKinds.size()> deathsByKind_{};
     engine::Handle levelModel_;
     MiniLevelTime current_;
-    bool cleared_ = true;      // the current mini level's time is taken (or there is none)
+    bool cleared_ = false;     // the current mini level's last enemy has fallen
+    bool timing_ = false;      // a mini level is being timed (none before the first build)
     double lastTime_ = 0;
     int deaths_ = 0, won_ = 0;
     bool levelOpen_ = false;   // a level has been started and has not ended yet

@@ -197,8 +197,9 @@ def write_markdown(path, rows, economy, meta):
         f"level {MINI_SECONDS[0]}-{MINI_SECONDS[1]} s.",
         "",
         "- **win rate**: levels won on the first try, of N seeds (target in brackets).",
-        "- **s / mini level**: mean game seconds of play in a mini level until its last enemy fell, over",
-        "  every mini level cleared in the N runs (lost runs count the ones they cleared); the range after it.",
+        "- **s / mini level**: mean game seconds of play in a mini level, from its first move until its end",
+        "  lift carried the soldier off (or the level was won in it), over every mini level cleared in the N",
+        "  runs (lost runs count the ones they cleared); the range after it.",
         "- **deaths by enemy kind**: the kind of the enemy whose shot, grenade or blow brought the soldier",
         "  down, over the N runs (one death ends a lost run).",
         "- **HP left at the win**: mean hit points of the soldier at the win, and their share of his maximum.",
@@ -222,15 +223,16 @@ def write_markdown(path, rows, economy, meta):
     lines += ["", "Against the target: " + ("every level within its bounds." if not notes else "; ".join(notes) + "."),
               ""]
     if economy:
-        lines += ["The economy as played through (the save at the start of each level):", "",
-                  "| level | coins | diamonds | gun slots | gun in hand | deaths on the way (revived) |",
+        lines += ["The economy as played through: the save at the start of each level (before the built-in player",
+                  "spends its balances on the start screen), and the deaths the economy's own run of the level had",
+                  "(revived).", "",
+                  "| level | coins | diamonds | gun slots | gun in hand | deaths in the economy's run |",
                   "|---:|---:|---:|---:|---|---:|"]
-        money = [(0, 0, 1, "PistolDefault")] + [(e["Money"], e["Diamond"], e["WeaponNum"], e["UseGunName"]) for e in economy]
-        for e, (coins, diamonds, slots, gun) in zip(economy, money):
-            lines.append(f"| {e['level']} | {coins} | {diamonds} | {slots} | {gun} | {e['deaths']} |")
-        lines.append("")
-        lines.append("(The balances before the level's own start-screen spending; the built-in player spends them "
-                     "before it starts.)")
+        played = {e["level"]: e for e in economy}
+        for e in economy:
+            level = e["level"] + 1
+            deaths = played[level]["deaths"] if level in played else "-"
+            lines.append(f"| {level} | {e['Money']} | {e['Diamond']} | {e['WeaponNum']} | {e['UseGunName']} | {deaths} |")
         lines.append("")
     lines += [f"Measured {meta['date']}: {meta['seeds']} seeds a level, a run limited to {meta['frames']} frames "
               f"({meta['frames'] / 60:.0f} s of game time), {meta['seconds']:.0f} s on {meta['jobs']} processes.", ""]
@@ -272,11 +274,11 @@ def write_svg(path, rows):
         for (a, b), r in zip(pts, rows):
             out.append(f'<circle cx="{a:.1f}" cy="{b:.1f}" r="4" fill="#1f5fa8"/>')
             out.append(f'<text x="{a:.1f}" y="{b - 9:.1f}" text-anchor="middle" font-size="10">{r["rate"]:.0f}</text>')
-    lx = left + pw - 200
-    out.append(f'<rect x="{lx}" y="{top + 8}" width="14" height="10" fill="#cfe8d4"/>')
-    out.append(f'<text x="{lx + 20}" y="{top + 17}">target 90 % to 40 %, ±{BAND:.0f} points</text>')
-    out.append(f'<line x1="{lx}" y1="{top + 30}" x2="{lx + 14}" y2="{top + 30}" stroke="#1f5fa8" stroke-width="2.5"/>')
-    out.append(f'<text x="{lx + 20}" y="{top + 34}">measured</text>')
+    lx, ly = left + 12, top + ph - 44  # bottom left: the curve runs high there
+    out.append(f'<rect x="{lx}" y="{ly + 8}" width="14" height="10" fill="#cfe8d4"/>')
+    out.append(f'<text x="{lx + 20}" y="{ly + 17}">target 90 % to 40 %, ±{BAND:.0f} points</text>')
+    out.append(f'<line x1="{lx}" y1="{ly + 30}" x2="{lx + 14}" y2="{ly + 30}" stroke="#1f5fa8" stroke-width="2.5"/>')
+    out.append(f'<text x="{lx + 20}" y="{ly + 34}">measured (N seeds a level)</text>')
     out.append("</svg>")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
