@@ -56,22 +56,28 @@ const glm::vec3 kNowhere{std::numeric_limits<float>::max()};
 // otherwise goes back to the start screen; the new-gun offer's gun is taken. The skin offer and
 // the skins screen are the SkinShopper's, the weapons screen the GunShopper's; on the start
 // screen they go first, in that order.
-const std::vector<std::string> kScreenButtons = {
-    "Canvas/StartUI/StartBtn",
-    "Canvas/SuccessUI/CollectBtn",
-    "Canvas/GetNewGunUI/Panel/GetBtn",
-    "Canvas/GetNewGunUI/NoThankBtn",
-    "Canvas/FailUI/ReviveBtn",
-    "Canvas/FailUI/ReturnBtn",
-};
+namespace {
+// Told to decline revivals, it taps the fail screen's return instead.
+std::vector<std::string> ScreenButtonsFor(const Autoplayer::Settings& settings) {
+    std::vector<std::string> buttons = {
+        "Canvas/StartUI/StartBtn",
+        "Canvas/SuccessUI/CollectBtn",
+        "Canvas/GetNewGunUI/Panel/GetBtn",
+        "Canvas/GetNewGunUI/NoThankBtn",
+    };
+    if (settings.takesRevivals) buttons.push_back("Canvas/FailUI/ReviveBtn");
+    buttons.push_back("Canvas/FailUI/ReturnBtn");
+    return buttons;
+}
+}  // namespace
 
-Autoplayer::Autoplayer(engine::World& world)
+Autoplayer::Autoplayer(engine::World& world, Settings settings)
     : world_(world),
       finger_(world),
       adverts_(world, finger_),
       skins_(world, finger_),
       guns_(world, finger_),
-      screens_(world, finger_, kScreenButtons),
+      screens_(world, finger_, ScreenButtonsFor(settings)),
       sight_(world),
       futileAt_(kNowhere) {
     corners_.reserve(64);

@@ -31,7 +31,11 @@ namespace app {
 
 class Autoplayer {
 public:
-    explicit Autoplayer(engine::World& world);
+    struct Settings {
+        bool takesRevivals = true;  // false: at a death it declines the revival and goes back
+    };
+    explicit Autoplayer(engine::World& world) : Autoplayer(world, Settings{true}) {}
+    Autoplayer(engine::World& world, Settings settings);
     // Sets this frame's pointer; called before every frame.
     void BeforeFrame();
     // The gun upgrades and break-throughs it has bought.

@@ -45,6 +45,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_flag("--count-allocations", o.countAllocations,
                  "Count heap allocations; the report's performance lists the frames of steady play that allocated");
     cli.add_flag("--autoplay", o.autoplay, "The built-in player plays: it drags the joystick and lifts the finger");
+    cli.add_flag("--no-revivals", o.noRevivals,
+                 "With --autoplay: the built-in player declines the revival offer and goes back to the start screen");
+    cli.add_flag("--until-level-ends", o.untilLevelEnds,
+                 "Stop when the first level played has been won or lost and the start screen shows again");
     cli.add_flag("--validate-content", o.validateContent,
                  "Check every table, template, animation and level map of the content root; exit 1 on any fault");
     CLI::Option* shot = cli.add_option("--screenshot", o.screenshotPath,

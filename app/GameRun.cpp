@@ -9,6 +9,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/FrameMeter.h"
+#include "app/LevelWatch.h"
 #include "app/RunReport.h"
 #include "app/StartupReady.h"
 #include "app/StopSignals.h"
@@ -123,13 +124,14 @@ int RunGame(const RunOptions& options) {
             return 1;
         }
         std::optional<Autoplayer> autoplayer;
-        if (options.autoplay) autoplayer.emplace(world);
+        if (options.autoplay) autoplayer.emplace(world, Autoplayer::Settings{!options.noRevivals});
         const bool realTime = settings.realTime;
         long frames = options.frames.value_or(realTime ? -1 : kFramesWithoutWindow);
         if (screenshot) frames = options.atFrame;
         auto last = std::chrono::steady_clock::now();
         std::vector<uint8_t> pixels;
         QuietStretchWatch quiet;
+        LevelWatch levels;
         FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(world.input())) break;
@@ -147,6 +149,7 @@ int RunGame(const RunOptions& options) {
             ++stats.frames;
             meter.EndFrame(world, stats.frames);
             quiet.AfterFrame(world, stats.frames);
+            levels.AfterFrame(world, stats.frames);
             if (screenshot && stats.frames == frames) {
                 renderer->ReadPixels(pixels);
                 const glm::ivec2 size = renderer->viewport();
@@ -166,6 +169,7 @@ int RunGame(const RunOptions& options) {
                              StopSignalName(signal), stats.frames, options.reportPath.empty() ? "" : " and the report written");
                 break;
             }
+            if (options.untilLevelEnds && levels.levelEndedAndBackAtStart()) break;
         }
         if (world.quitRequested()) {
             exitCode = world.exitCode();
@@ -174,6 +178,7 @@ int RunGame(const RunOptions& options) {
         stats.exitCode = exitCode;
         stats.longestQuietStretch = quiet.longest();
         if (autoplayer) stats.purchases = autoplayer->purchases();
+        stats.levels = &levels;
         stats.performance = meter.Report();
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
             exitCode = 1;

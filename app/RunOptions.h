@@ -17,6 +17,8 @@ struct RunOptions {
     bool countAllocations = false;  // the report's "performance" says which frames allocated
     bool validateContent = false;  // check the content root instead of playing
     bool autoplay = false;       // the built-in player drives the pointer
+    bool noRevivals = false;     // the built-in player declines the revival offer
+    bool untilLevelEnds = false;  // stop once the first level played is won or lost and the start screen is back
     std::string screenshotPath;  // non-empty: render offscreen, write frame `atFrame` there and stop
     long atFrame = 1;
     bool exitWhenReady = false;  // stop once the start screen is drawn and takes input (start-up timing)

@@ -139,6 +139,7 @@ nlohmann::ordered_json BuildRunReport(const RunStats& stats) {
     r["purchases"] = purchases;
     r["spent"] = {{"coins", coins}, {"diamonds", diamonds}};
     r["soldier"] = SoldierReport();
+    if (stats.levels) stats.levels->AddToReport(r);
     r["performance"] = stats.performance;
     return r;
 }

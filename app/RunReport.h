@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GunShopper.h"
+#include "app/LevelWatch.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ struct RunStats {
     int exitCode = 0;
     QuietStretch longestQuietStretch;
     std::vector<GunPurchase> purchases;  // by the built-in player, in order
+    const LevelWatch* levels = nullptr;  // mini-level times, deaths by enemy kind, level ends
     nlohmann::ordered_json performance;  // FrameMeter::Report()
 };
 

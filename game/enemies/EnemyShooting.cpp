@@ -96,7 +96,7 @@ void Enemy::StrikeHit() {
     const EnemyVision* vision = GetComponent<EnemyVision>();
     const float reach = vision ? vision->touch_range : 1.0f;
     if (glm::distance(player->transform().position(), transform().position()) >= reach) return;
-    if (auto* move = player->GetComponent<MoveController>()) move->Hit(EnemyDamage());
+    if (auto* move = player->GetComponent<MoveController>()) move->HitFrom(EnemyDamage(), &gameObject());
 }
 
 engine::Transform* Enemy::CurrentFirePoint() const {
@@ -126,6 +126,7 @@ void Enemy::ArmBullet(engine::GameObject& bullet, std::string_view name, const g
     if (auto* shot = bullet.GetComponent<ExplodingProjectile>()) {
         shot->atk = EnemyDamage();
         shot->bulletType = BulletMaster::Enemy;
+        shot->shooter = gameObject();
         const float speed = glm::length(velocity);
         shot->forward = speed > 0 ? velocity / speed : glm::vec3(0);
         shot->speed = speed;
@@ -135,6 +136,7 @@ void Enemy::ArmBullet(engine::GameObject& bullet, std::string_view name, const g
 void Enemy::ArmGrenade(engine::GameObject& grenade, int atk, const glm::vec3& velocity) {
     if (auto* shot = grenade.GetComponent<ExplodingProjectileExplosion2>()) {
         shot->Init(atk, BulletMaster::Enemy);
+        shot->shooter = gameObject();
         shot->flyTime = velocity;
     }
 }

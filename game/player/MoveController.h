@@ -103,8 +103,11 @@ public:
 
     void InitPro();
     void SetHpBg();
-    // A hit of `atk` points from an enemy bullet or grenade.
-    void Hit(int atk);
+    // A hit of `atk` points from an enemy bullet, grenade or blow; HitFrom names that enemy.
+    void Hit(int atk) { HitFrom(atk, nullptr); }
+    void HitFrom(int atk, engine::GameObject* from);
+    // The enemy whose hit brought the hit points to zero at the last death (none if unknown).
+    engine::ObjectRef killedBy;
     // Revival after a rewarded video.
     void ReSelf();
 

@@ -42,7 +42,7 @@ void MoveController::SetHpBg() {
     hpBar_.SetNumber(bar, playerPro.Hp, false);
 }
 
-void MoveController::Hit(int atk) {
+void MoveController::HitFrom(int atk, engine::GameObject* from) {
     GameManager& manager = GameManager::GetInstance();
     if (manager.gameState == GameState::End || playerPro.isDeath || revive) return;
     hitTime = 0;
@@ -58,6 +58,7 @@ void MoveController::Hit(int atk) {
         if (engine::Animator* a = anim()) a->SetTrigger(soldier_names::kDeathTriggers[world().random().Range(1, 3) - 1]);
         playerPro.Hp = 0;
         playerPro.isDeath = true;
+        killedBy = from;
         GameManager::GetInstance().deathsThisRun += 1;
         StartSequence(DeathTime());
     }

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/GunTypes.h"
 
 namespace game {
@@ -14,6 +15,7 @@ public:
     BulletMaster bulletType = BulletMaster::Player;
     glm::vec3 forward{0};  // flight direction of the self-driven bullets
     float speed = 0;       // flight speed of the self-driven bullets
+    engine::ObjectRef shooter;  // the enemy that fired it (none for the soldier's own)
 };
 
 }  // namespace game

@@ -70,7 +70,7 @@ void ExplodingProjectile::OnContactBegin(const engine::Contact& contact) {
     engine::GameObject* other = contact.other.get();
     if (other && other->CompareTag(kEffectsTag)) return;
     TakeParts();
-    if (other) DeliverHit(*other, atk, bulletType);
+    if (other) DeliverHit(*other, atk, bulletType, shooter.get());
     LeaveImpact(impactPrefab.get(), contact, ignorePrevRotation);
     EndFlight({this, thisRigidbody.get(), thisCollider.get(), particleKillGroup.get(), Missile, explodeOnTimer});
     if (Missile) lingering_ = true;

@@ -162,7 +162,7 @@ void ExplodingProjectileExplosion2::Blast(const glm::vec3& centre) {
     } else if (engine::GameObject* player = game.Player.get()) {
         const glm::vec3 at = player->transform().position();
         if (!InBlast(centre, at)) return;
-        DeliverHit(*player, atk, bulletType);
+        DeliverHit(*player, atk, bulletType, shooter.get());
         const glm::vec3 push = PushFrom(centre, at);
         if (auto* controller = player->GetComponent<MoveController>())
             if (engine::RigidBody* body = controller->body(); body && push != glm::vec3(0)) body->AddForce(push);

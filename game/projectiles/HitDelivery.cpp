@@ -12,7 +12,7 @@ HitListener* listener = nullptr;
 
 void SetHitListener(HitListener* l) { listener = l; }
 
-HitTarget DeliverHit(engine::GameObject& victim, int atk, BulletMaster side) {
+HitTarget DeliverHit(engine::GameObject& victim, int atk, BulletMaster side, engine::GameObject* shooter) {
     HitTarget target = HitTarget::None;
     if (side == BulletMaster::Player) {
         if (auto* enemy = victim.GetComponent<Enemy>()) {
@@ -21,7 +21,7 @@ HitTarget DeliverHit(engine::GameObject& victim, int atk, BulletMaster side) {
         }
     } else if (side == BulletMaster::Enemy) {
         if (auto* player = victim.GetComponent<MoveController>()) {
-            player->Hit(atk);
+            player->HitFrom(atk, shooter);
             target = HitTarget::Player;
         }
     }

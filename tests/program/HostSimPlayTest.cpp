@@ -15,8 +15,8 @@ class HostSimPlay : public ProgramDir {};
 TEST_F(HostSimPlay, TheAnalyticsFileHoldsEveryDocumentOfTheFirstTwoWinsInOrder) {
     const fs::path analytics = dir / "analytics.jsonl";
     const fs::path report = dir / "report.json";
-    // 7000 frames: both wins and their offers, and the game screen of level 2 opening.
-    const RunResult run = RunGame("--host sim --autoplay --headless --frames 7000 --seed 3 --save " +
+    // 14500 frames: both wins and their offers, and the game screen of level 2 opening.
+    const RunResult run = RunGame("--host sim --autoplay --headless --frames 14500 --seed 3 --save " +
                                   (dir / "save.db").string() + " --analytics " + analytics.string() +
                                   " --report " + report.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;

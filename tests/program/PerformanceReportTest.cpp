@@ -13,7 +13,7 @@ using namespace program_test;
 
 class PerformanceReport : public ProgramDir {};
 
-constexpr long kFrames = 6000;     // the guide level and level 1, with lift rides and two wins
+constexpr long kFrames = 10000;     // the guide level and level 1, with lift rides and two wins
 constexpr long kWarmUpFrames = 600;  // the program's own warm-up before allocations are measured
 
 TEST_F(PerformanceReport, FiguresAreOrderedAndTransitionsAreTheMiniLevelsBuiltAfterTheFirst) {
@@ -106,7 +106,7 @@ TEST_F(PerformanceReport, FiguresAreOrderedAndTransitionsAreTheMiniLevelsBuiltAf
 // frame in a thousand, and never more than a few allocations in one frame.
 TEST_F(PerformanceReport, PlayOfTheRealMiniLevelsStaysOffTheHeap) {
     const fs::path report = dir / "report.json";
-    RunResult run = RunGame("--headless --autoplay --seed 2 --frames 20000 --save :memory: --count-allocations --report " +
+    RunResult run = RunGame("--headless --autoplay --seed 2 --frames 34000 --save :memory: --count-allocations --report " +
                             report.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json r = ReadJson(report);

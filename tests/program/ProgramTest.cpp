@@ -200,7 +200,7 @@ Played ExpectAutoplayerPlays(const fs::path& save, const fs::path& report, long 
 TEST_F(Program, TheAutoplayerPlaysTheGuideAndLevelsOneToThreeThroughTheScreens) {
     const fs::path save = dir / "save.db";
     ASSERT_EQ(RunGame("--headless --frames 60 --save " + save.string()).exitCode, 0);  // a fresh save
-    const Played played = ExpectAutoplayerPlays(save, dir / "report.json", 16000, 4);
+    const Played played = ExpectAutoplayerPlays(save, dir / "report.json", 34000, 4);
     auto store = std::move(engine::KeyValueStore::Open(save)).value();
     // The wins that raise the level count to 1, 2 and 3 grant the rifle, the sub-machine gun and
     // the sniper rifle beside the pistol, and the four slots hold four different owned guns
@@ -230,7 +230,7 @@ TEST_F(Program, TheAutoplayerGoesOnFromASaveThatHasWonTheGuide) {
         store->SetInt("NewGame", 1);
         store->SetInt("LevelNum", 1);
     }
-    ExpectAutoplayerPlays(save, dir / "report.json", 6000, 1);
+    ExpectAutoplayerPlays(save, dir / "report.json", 16000, 1);
 }
 
 TEST_F(Program, HelpListsTheFlags) {

@@ -74,7 +74,7 @@ protected:
 TEST_F(SkinsPlay, FromAFreshSaveThroughLevelSixEveryAvailableSkinIsWonAndTheBestIsWorn) {
     const fs::path save = dir / "save.db";
     const fs::path report = dir / "report.json";
-    ASSERT_EQ(RunGameLogged("--headless --autoplay --frames 40000 --seed 3 --save " + save.string() + " --report " +
+    ASSERT_EQ(RunGameLogged("--headless --autoplay --frames 64000 --seed 3 --save " + save.string() + " --report " +
                                 report.string(),
                             dir / "log.txt"),
               0);

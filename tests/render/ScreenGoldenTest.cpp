@@ -235,7 +235,7 @@ class SniperGolden : public ScreenGolden {
 protected:
     void PrepareSave(engine::KeyValueStore& save) override {
         ScreenGolden::PrepareSave(save);
-        save.SetInt("LevelNum", 3);
+        save.SetInt("LevelNum", 9);  // its first mini level has a sniper who sees the lift
     }
     game::Enemy* Sniper() {
         for (const engine::ObjectRef& ref : game::GameManager::instance->EnemyList)

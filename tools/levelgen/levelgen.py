@@ -34,6 +34,23 @@ KIND_FROM = {"Melee": (1, 0), "Pistol": (1, 0), "AssaultRifle": (2, 0), "SMG": (
 def kind_cap(kind, level):
     return {"Sniper": 1 + level // 8, "MiniGun": 1 + level // 6, "Grenadier": 1 + level // 6,
             "HuntingRifle": 2 + level // 6}.get(kind, 99)
+# How much each kind hurts a soldier who fights it: roughly its damage a second at the range it
+# fires from, the pistol taken as 1. A mini level's kinds add up to at most threat(level) a head.
+DANGER = {"Melee": 0.6, "Pistol": 1.0, "AssaultRifle": 1.6, "SMG": 2.4, "Sniper": 1.0, "HuntingRifle": 1.6,
+          "Grenadier": 1.2, "MiniGun": 3.0}
+# Tuned by play with tools/balance (docs/BALANCE.md): the level's danger a head.
+THREAT = {2: 1.8, 3: 1.8, 4: 1.6, 5: 1.5, 6: 1.4, 7: 1.2, 8: 1.1, 9: 1.05, 10: 1.05, 11: 1.05, 12: 1.05,
+          13: 1.05, 14: 1.05, 15: 1.05, 16: 1.05}
+def threat(level):
+    return THREAT.get(level, 1.0)
+def danger(kind, level):
+    # A brawler's blow grows with the level like every shot, and a crowd of them reaches him.
+    return 0.5 + 0.06 * level if kind == "Melee" else DANGER[kind]
+# A mini level's enemies (and up to one more), by level: every shot hurts more as the levels go
+# on (2 more for each level won), so the later levels hold fewer, spread over more rooms.
+ENEMIES = {2: 8, 3: 8, 4: 8, 5: 8, 6: 8, 7: 8, 8: 8, 9: 7, 10: 7, 11: 6, 12: 6, 13: 5, 14: 4, 15: 4, 16: 4}
+MAX_GUARDS = 6                     # a boss room's guards at most (the content check holds it)
+DOOR_QUIET = 7.0                   # no enemy starts this near the start lift's door (the check: 6 in sight)
 # The boss's gun turns over from level to level.
 BOSS_GUNS = ["PistolDefault", "AssaultRifleDefault", "SMGDefault", "HuntingRifleDefault",
              "SniperRifleDefault", "GrenadeDefault", "MiniGunDefault"]
@@ -96,10 +113,11 @@ class Room:
 # ---------------------------------------------------------------- layout
 
 def plan_rooms(rnd, level, boss):
-    """Room styles and depths, far to near."""
-    count = 2 if level <= 6 else (rnd.choice([2, 3]) if level <= 12 else 3)
+    """Room styles and depths, far to near. Rooms are fought one after another, each behind
+    its own walls, so that a mini level lasts (40-90 s) without the whole of it at once."""
+    count = 5 if level <= 8 else 6  # later levels: more rooms, so fewer enemies to a room
     if boss:
-        count = 1 + (1 if level >= 6 and rnd.random() < 0.5 else 0)
+        count = 4  # three halls on the way, then the arena
     styles = []
     pool = ["hall", "pillars", "split", "gallery", "hall"]
     for i in range(count):
@@ -109,7 +127,7 @@ def plan_rooms(rnd, level, boss):
         styles[rnd.randrange(len(styles))] = "dock"
     if boss:
         styles[0] = "boss"
-    return [(s, rnd.randint(13, 16) if s in ("boss", "dock") else rnd.randint(9, 14)) for s in styles]
+    return [(s, rnd.randint(14, 17) if s in ("boss", "dock") else rnd.randint(12, 16)) for s in styles]
 
 
 def room_width(rnd, style):
@@ -120,12 +138,12 @@ def room_width(rnd, style):
     return rnd.choice([20, 22, 24, 26, 26])
 
 
-def build(level, mini, last, attempt):
-    rnd = random.Random(f"Level{level}_{mini}" + (f"/{attempt}" if attempt else ""))
+def build(level, mini, last, attempt, variant=0):
+    rnd = random.Random(f"Level{level}_{mini}" + (f"#{variant}" if variant else "") + (f"/{attempt}" if attempt else ""))
     boss = last
     plan = plan_rooms(rnd, level, boss)
     # Depth: top part, rooms with dividers (wall, passage rows, wall), bottom part.
-    passages = [rnd.choice([0, 0, 2, 3]) for _ in plan[1:]]
+    passages = [rnd.choice([4, 5, 6]) for _ in plan[1:]]
     rows = (0 if boss else 5) + 1 + sum(d for _, d in plan) + sum(1 + (p + 1 if p else 0) for p in passages) + 6
     m = Map(rows)
     r = 0
@@ -200,7 +218,15 @@ def build(level, mini, last, attempt):
     if not boss:
         rooms[0].doors_far = [(LIFT0, LIFT0 + 3)]
     rooms[-1].doors_near = [(LIFT0, LIFT0 + 3)]
+    m.door = (LIFT0 + 2.0, bottom_wall + 1.0)  # the start lift's door: its middle, in cells
     return rnd, m, rooms
+
+
+def near_start_door(m, cell):
+    """Too close to the start lift's door for an enemy to start at: the soldier steps out
+    into the room and must not be under fire before he can see where it comes from."""
+    x, y = cell[0] + 0.5 - m.door[0], cell[1] + 0.5 - m.door[1]
+    return x * x + y * y < DOOR_QUIET * DOOR_QUIET
 
 
 def open_door(m, room, wall_row, d0, d1, far):
@@ -425,8 +451,11 @@ def kinds_for(level, mini):
     return [k for k, first in KIND_FROM.items() if first <= (level, mini)]
 
 
-def choose_kind(rnd, level, mini, role, counts):
-    kinds = [k for k in kinds_for(level, mini) if counts.get(k, 0) < kind_cap(k, level)]
+def choose_kind(rnd, level, mini, role, counts, allowed=99.0):
+    kinds = [k for k in kinds_for(level, mini) if counts.get(k, 0) < kind_cap(k, level) and danger(k, level) <= allowed]
+    if not kinds:  # the budget is spent: the least dangerous kind at hand
+        return min((k for k in kinds_for(level, mini) if counts.get(k, 0) < kind_cap(k, level)),
+                   key=lambda k: danger(k, level))
     weights = []
     for k in kinds:
         w = 3.0 if KIND_FROM[k][0] == level else 2.0     # what a level brings shows up
@@ -459,10 +488,10 @@ def introduce(rnd, enemies, level, mini):
 
 
 def enemy_count(rnd, level, boss):
-    base = 4 + (level - 1) * 9 / 15.0   # 4-ish at level 1, 13 at level 16
-    n = int(round(base + rnd.uniform(0, 2.4)))
+    n = int(round(ENEMIES[level] + rnd.uniform(0, 1.4)))
     if boss:
-        return 2 + level // 3           # guards besides the boss
+        # Guards besides the boss; from level 13 the boss's own fire is enough beside two.
+        return min(MAX_GUARDS, 2 + level // 6 if level <= 12 else 2)
     return max(4, min(16, n))
 
 
@@ -475,6 +504,9 @@ def populate(rnd, m, rooms, level, mini, boss):
         arena = rooms[0]
         enemies.append(place_boss(rnd, m, arena, level))
         points += 2
+    # The danger the mini level may hold: the level's share per enemy times the enemies.
+    budget = threat(level) * total
+    spent = sum(danger(e.kind, level) for e in enemies if e.kind in DANGER)
     areas = [(room.c1 - room.c0 + 1) * (room.r1 - room.r0 + 1) for room in rooms]
     share = [max(1, round(total * a / sum(areas))) for a in areas]
     while sum(share) > total:
@@ -497,13 +529,16 @@ def populate(rnd, m, rooms, level, mini, boss):
                 role = "guard"
             e = {"crosser": place_crosser, "looper": place_looper, "sentry": place_sentry,
                  "guard": place_guard, "dock": place_dock_guard}[role](rnd, m, room)
-            if e is None:
+            if e is None or near_start_door(m, e.cell):
                 e = place_guard(rnd, m, room)
-            if e is None:
+            if e is None or near_start_door(m, e.cell):
                 continue
             if role in ("sentry", "dock") and len(e.points) > MAX_POINTS - points:
                 e.points = e.points[:1]
-            e.kind = choose_kind(rnd, level, mini, e.role, counts)
+            left = total - len([x for x in enemies if x.role != "boss"]) - 1
+            cheapest = min(danger(k, level) for k in kinds_for(level, mini))
+            e.kind = choose_kind(rnd, level, mini, e.role, counts, budget - spent - left * cheapest)
+            spent += danger(e.kind, level)
             counts[e.kind] = counts.get(e.kind, 0) + 1
             e.settings = settings_for(rnd, e, room)
             points += len(e.points)
@@ -650,9 +685,12 @@ def settle_levels(m):
 
 # ---------------------------------------------------------------- writing
 
-def write_map(level, mini, last, out):
+def map_text(level, mini, last, variant=0):
+    """The map of one mini level and its enemy count. A variant is another draw of the same
+    level's rules (rooms, cover, enemies); which one each mini level uses is chosen by play
+    (tools/balance/tune_maps.py) and kept in variants.json beside this file."""
     for attempt in range(200):
-        rnd, m, rooms = build(level, mini, last, attempt)
+        rnd, m, rooms = build(level, mini, last, attempt, variant)
         for room in rooms:
             if room.style == "pillars":
                 add_pillars(rnd, m, room)
@@ -677,11 +715,16 @@ def write_map(level, mini, last, out):
             continue
         if len({p for e in enemies for p in e.points}) > MAX_POINTS or len(enemies) > len(MARKS):
             continue
-        text = render(level, mini, last, m, rooms, enemies, noise)
-        with open(os.path.join(out, f"Level{level}_{mini}.map"), "w", encoding="utf-8") as f:
-            f.write(text)
-        return len(enemies)
-    raise SystemExit(f"Level{level}_{mini}: no layout passed after 200 tries")
+        return render(level, mini, last, m, rooms, enemies, noise, variant), len(enemies)
+    raise SystemExit(f"Level{level}_{mini}" + (f" variant {variant}" if variant else "") +
+                     ": no layout passed after 200 tries")
+
+
+def write_map(level, mini, last, out, variant=0):
+    text, count = map_text(level, mini, last, variant)
+    with open(os.path.join(out, f"Level{level}_{mini}.map"), "w", encoding="utf-8") as f:
+        f.write(text)
+    return count
 
 
 def add_boss_arena(rnd, m, room, level):
@@ -703,7 +746,7 @@ def add_boss_arena(rnd, m, room, level):
             room.pillars.append((x, y))
 
 
-def render(level, mini, last, m, rooms, enemies, noise):
+def render(level, mini, last, m, rooms, enemies, noise, variant=0):
     # Marks and letters in reading order of the list: the boss first, then room by room.
     letters = iter(LETTERS)
     point_names = {}
@@ -724,6 +767,7 @@ def render(level, mini, last, m, rooms, enemies, noise):
     kinds = sorted({e.kind for e in enemies})
     styles = [ROOM_NAMES.get(r.style, "the boss arena") for r in rooms]
     head = [f"// Level{level}_{mini} - written by tools/levelgen/levelgen.py; edit the generator, not this file.",
+            f"// Variant {variant} of its rules, chosen by play (tools/levelgen/variants.json).",
             f"// Far to near: {', '.join(styles)}. {len(enemies)} enemies: {', '.join(kinds)}."]
     if last:
         head.append("// The level's boss room: no end lift; the boss's fall wins the level.")
@@ -734,6 +778,17 @@ def render(level, mini, last, m, rooms, enemies, noise):
     return "\n".join(head) + "\n\ngrid\n" + m.text() + "\n\nenemies\n" + "\n".join(lines) + "\n"
 
 
+VARIANTS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "variants.json")
+
+
+def load_variants():
+    """Which variant each mini level uses (missing: 0)."""
+    if not os.path.exists(VARIANTS_FILE):
+        return {}
+    with open(VARIANTS_FILE, encoding="utf-8") as f:
+        return json.load(f)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.normpath(os.path.join(here, "..", ".."))
@@ -742,10 +797,12 @@ def main():
     parser.add_argument("--table", default=os.path.join(root, "content", "data", "LevelData.json"))
     args = parser.parse_args()
     table = json.load(open(args.table, encoding="utf-8"))
+    variants = load_variants()
     os.makedirs(args.out, exist_ok=True)
     for level in range(2, 17):
         count = len(table[f"Level{level}"]["MiniLevel"])
-        sizes = [write_map(level, mini, mini == count - 1, args.out) for mini in range(count)]
+        sizes = [write_map(level, mini, mini == count - 1, args.out, variants.get(f"Level{level}_{mini}", 0))
+                 for mini in range(count)]
         print(f"Level{level}: {count} mini levels, enemies {sizes}")
 
 

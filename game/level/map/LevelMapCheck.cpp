@@ -101,6 +101,24 @@ void CheckLiftDoor(const LevelMap& map, CellPos block, bool start, std::vector<s
 
 }  // namespace
 
+glm::vec2 StartLiftDoor(const LevelMap& map) {
+    // The cabin opens toward +z: its door is the middle of the block's far edge.
+    return {map.CellMinX(map.startLift.column) + LiftSize / 2.0f, map.CellMaxZ(map.startLift.row)};
+}
+
+bool ClearSightOnGrid(const LevelMap& map, glm::vec2 from, glm::vec2 to) {
+    const float length = glm::length(to - from);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.05f)));
+    for (int i = 1; i < steps; ++i) {
+        const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        const auto cell = map.CellAt(p.x, p.y);
+        if (!cell) continue;  // off the grid: nothing stands there
+        const CellKind kind = map.At(*cell).kind;
+        if (kind == CellKind::Wall || kind == CellKind::Crate) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> CheckLevelMap(const LevelMap& map, int levelNum, bool lastOfLevel) {
     std::vector<std::string> faults;
     const std::string level = LevelRowKey(levelNum);
@@ -119,7 +137,6 @@ std::vector<std::string> CheckLevelMap(const LevelMap& map, int levelNum, bool l
                                      [](const MapEnemy& e) { return e.kind->shoot == EnemyShootType::Boss; });
     if (lastOfLevel && levelNum >= 1 && !hasBoss)
         faults.push_back(Fault(map, map.gridLine, "the last mini level of " + level + " is a boss room: it needs a Boss"));
-
     if (map.name == "Level0_0") {
         auto has = [&](const char* name, bool shown) {
             return std::any_of(map.hints.begin(), map.hints.end(),
@@ -142,6 +159,28 @@ std::vector<std::string> CheckLevelMap(const LevelMap& map, int levelNum, bool l
         CheckSpot(map, {at.x, at.z}, map.At(cell).raised, map.LineOfRow(cell.row), who, faults);
         if (!walked.count(letter))
             faults.push_back(Fault(map, map.LineOfRow(cell.row), who + " is on the map but no enemy walks to it"));
+    }
+
+    if (hasBoss) {
+        const auto bosses = std::count_if(map.enemies.begin(), map.enemies.end(),
+                                          [](const MapEnemy& e) { return e.kind->shoot == EnemyShootType::Boss; });
+        const auto guards = static_cast<long>(map.enemies.size()) - bosses;
+        if (bosses > 1)
+            faults.push_back(Fault(map, map.gridLine, "a boss room has one boss, this one " + std::to_string(bosses)));
+        if (guards > MaxBossGuards)
+            faults.push_back(Fault(map, map.gridLine,
+                                   "the boss has " + std::to_string(guards) + " guards: a boss room holds the boss and at most " +
+                                       std::to_string(MaxBossGuards) + ", not a swarm"));
+    }
+    const glm::vec2 door = StartLiftDoor(map);
+    for (const MapEnemy& enemy : map.enemies) {
+        const glm::vec3 at = map.EnemyPosition(enemy);
+        const float distance = glm::length(glm::vec2(at.x, at.z) - door);
+        if (distance < DoorQuietRadius && ClearSightOnGrid(map, door, {at.x, at.z}))
+            faults.push_back(Fault(map, enemy.line,
+                                   "enemy '" + std::string(1, enemy.mark) + "' starts " + Number(distance) +
+                                       " from the start lift's door in plain sight of it: keep it " +
+                                       Number(DoorQuietRadius) + " away or behind a wall or a tall crate"));
     }
 
     for (const MapRamp& ramp : map.ramps) {

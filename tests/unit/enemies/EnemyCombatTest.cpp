@@ -138,13 +138,13 @@ TEST_F(EnemyCombat, TheSniperAimsForASecondWithItsLineAndFiresNothingIfKilledMea
 TEST_F(EnemyCombat, TheBossEntersItsSecondPhaseOnceThrowsThreeVolleysThenRests) {
     Enemy& boss = Spawn("Boss", {0, 0, 0});
     Frames(2);
-    // Level 3 (BaseHp 145), mini level 0, body 0: three times 145.
-    ASSERT_FLOAT_EQ(boss.GetHitPoints().MaxHp, 435);
+    // Level 3 (BaseHp 360), mini level 0, body 0: three times 360.
+    ASSERT_FLOAT_EQ(boss.GetHitPoints().MaxHp, 1080);
     engine::GameObject* face = boss.gameObject().Find("Face");
     EXPECT_FALSE(face->activeSelf());
-    boss.Hit(200);
-    EXPECT_FALSE(boss.HasEnteredSecondPhase()) << "235 is not below half";
-    boss.Hit(20);
+    boss.Hit(520);
+    EXPECT_FALSE(boss.HasEnteredSecondPhase()) << "560 is not below half";
+    boss.Hit(30);
     EXPECT_TRUE(boss.HasEnteredSecondPhase());
     EXPECT_TRUE(boss.IsThrowingVolleys());
     EXPECT_TRUE(face->activeSelf());

@@ -18,7 +18,7 @@ class EnemiesInALevel : public testing_support::MainSceneFixture {
 protected:
     void PrepareSave(engine::KeyValueStore& s) override {
         s.SetInt("NewGame", 1);
-        s.SetInt("LevelNum", 3);
+        s.SetInt("LevelNum", 5);
     }
     std::vector<Enemy*> Enemies() {
         std::vector<Enemy*> out;

@@ -17,6 +17,8 @@ TEST(LevelMapCheck, NamesEachFaultOfTheBrokenFixtures) {
         "does not strand it",
         "broken/levels/Level0_0.map:17: enemy '2' does not stand on walkable floor",
         "broken/levels/Level0_0.map:6: patrol point 'a' is on the map but no enemy walks to it",
+        "broken/levels/Level0_0.map:16: enemy '1' starts 4 from the start lift's door in plain sight of it: keep it "
+        "6 away or behind a wall or a tall crate",
         "broken/levels/Level0_1.map: missing: Level0 has 3 mini levels",
         "broken/levels/Level0_2.map:2: the last mini level of Level0 ends with the success screen: it has no end lift",
         "broken/levels/Level0_2.map:2: no enemies: the lift opens when the last enemy dies, so a mini level needs one",
@@ -27,6 +29,8 @@ TEST(LevelMapCheck, NamesEachFaultOfTheBrokenFixtures) {
         "broken/levels/Level1_0.map:3: floor at column 2 lies outside the band x -14..14 that the camera follows",
         "broken/levels/Level1_1.map:3: unknown map character '?' at column 2",
         "broken/levels/Level1_2.map:2: the last mini level of Level1 is a boss room: it needs a Boss",
+        "broken/levels/Level1_2.map:12: enemy '1' starts 1.6 from the start lift's door in plain sight of it: keep "
+        "it 6 away or behind a wall or a tall crate",
         "broken/levels/Level7_0.map: no mini level of the level table is called this",
     };
     EXPECT_EQ(faults, expected);

@@ -42,7 +42,7 @@ TEST(LevelMapContent, EveryMapLoadsIntoATemplateThatMatchesIt) {
     game::GameWorld modules(world);  // serves "LevelScene/" from the maps
 
     const auto files = MapFiles();
-    EXPECT_EQ(files.size(), 69u);
+    EXPECT_EQ(files.size(), 64u);
     for (const fs::path& file : files) {
         const std::string name = file.stem().string();
         SCOPED_TRACE(name);

@@ -103,8 +103,8 @@ TEST_F(LevelNavigation, EveryShippedMapAsBuiltMatchesItsBakeAndAnswersAsAFreshBu
             EXPECT_EQ(navigation.navMesh(), used) << "a second visit reuses the mesh";
         }
     }
-    EXPECT_EQ(maps, 69);
-    EXPECT_EQ(navigation.keptMeshes().size(), 69u);
+    EXPECT_EQ(maps, 64);
+    EXPECT_EQ(navigation.keptMeshes().size(), 64u);
 }
 
 // A level copied into a world of its own, with the build's bakes or with bakes of a test's own.

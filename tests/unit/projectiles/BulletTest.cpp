@@ -98,6 +98,19 @@ TEST_F(Bullets, OnlyTheOtherSideTakesDamage) {
     EXPECT_EQ(hits.size(), 2u);
 }
 
+// The run report counts deaths by the kind of enemy that dealt the last blow: the soldier keeps
+// the shooter of the hit that brought his hit points to zero, not of an earlier one.
+TEST_F(Bullets, TheSoldierKeepsTheEnemyWhoseHitBroughtHimDown) {
+    GameObject& first = AddEnemy("Sniper_1", {kX, 0, 10});
+    GameObject& last = AddEnemy("Melee_2", {kX + 2, 0, 10});
+    auto* move = player().GetComponent<game::MoveController>();
+    game::DeliverHit(player(), 10, BulletMaster::Enemy, &first);
+    EXPECT_FALSE(move->killedBy) << "a hit that leaves hit points names no one";
+    game::DeliverHit(player(), 100000, BulletMaster::Enemy, &last);
+    ASSERT_TRUE(move->playerPro.isDeath);
+    EXPECT_EQ(move->killedBy.get(), &last);
+}
+
 TEST_F(Bullets, ExplodeOnTimerFliesOnAndStrikesAgain) {
     // A glancing strike on the floor, then on into an enemy.
     AddEnemy("Target", {kX + 6, 0, 0});
