@@ -17,14 +17,14 @@ void KeyValueStore::KeepPending(std::string_view key) {
 void KeyValueStore::FallBehind(std::string_view key, int code, std::string_view message) {
     if (connection_->inTransaction()) connection_->Rollback();
     if (inGroup()) {
-        // What the group set so far left the disk with the transaction; the cache keeps it.
-        for (const auto& [node, before] : beforeGroup_) KeepPending(node->first);
+        // What the group set so far left the disk with the transaction; the cache keeps it. A
+        // delete of every key in the group waits too, before what was set after it.
         if (groupDeletedAll_) {
             pendingKeys_.clear();
             pendingDeleteAll_ = true;
-            for (const auto& [node, before] : beforeGroup_)
-                if (node->second.exists) KeepPending(node->first);
         }
+        for (const auto& [node, before] : beforeGroup_)
+            if (node->second.exists) KeepPending(node->first);
         groupWrites_ = 0;
     }
     if (behind_) return;

@@ -27,17 +27,10 @@ void ContentChecker::CheckPicturesIn(const engine::GameObject& o, const std::str
         CheckPicture(image->sprite, object + "Image.sprite");
     if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>(); sprite && !sprite->sprite.empty())
         CheckPicture(sprite->sprite, object + "SpriteRenderer.sprite");
-    if (const auto* ui = o.GetComponent<UIManager>()) {
-        const std::pair<const char*, const std::vector<std::string>*> tables[] = {
-            {"levelTipIcon", &ui->levelTipIcon}, {"levelBossImg", &ui->levelBossImg}, {"BossImg", &ui->BossImg},
-            {"levelProImgs", &ui->levelProImgs}, {"levelLineImgs", &ui->levelLineImgs}, {"gunIcon", &ui->gunIcon},
-            {"gunBg", &ui->gunBg},               {"sceneBg", &ui->sceneBg},           {"arrowImg", &ui->arrowImg},
-            {"gunMsgImg", &ui->gunMsgImg},       {"SkinName", &ui->SkinName},         {"gunImg", &ui->gunImg},
-            {"gunNameImg", &ui->gunNameImg}};
-        for (const auto& [field, table] : tables)
-            for (size_t i = 0; i < table->size(); ++i)
-                CheckPicture((*table)[i], object + "UIManager." + field + "[" + std::to_string(i) + "]");
-    }
+    if (const auto* ui = o.GetComponent<UIManager>())
+        for (const UIManager::PictureTable& table : ui->PictureTables())
+            for (size_t i = 0; i < table.pictures->size(); ++i)
+                CheckPicture((*table.pictures)[i], object + "UIManager." + table.field + "[" + std::to_string(i) + "]");
     for (size_t i = 0; i < o.childCount(); ++i) CheckPicturesIn(*o.child(i), file);
 }
 

@@ -108,10 +108,8 @@ void UIManager::OnFirstFrame() {
     // The screens size their pictures from these tables when a slot or card changes, often in
     // play: each picture is measured now, while the scene loads, so none is read from disk then.
     const std::filesystem::path& generated = world().resources().generatedRoot();
-    for (const std::vector<std::string>* table : {&levelTipIcon, &levelBossImg, &BossImg, &levelProImgs, &gunIcon,
-                                                  &gunBg, &sceneBg, &arrowImg, &gunMsgImg, &SkinName, &gunImg,
-                                                  &gunNameImg})
-        for (const std::string& picture : *table) engine::SpriteTextures::PixelSize(generated, picture);
+    for (const PictureTable& table : PictureTables())
+        for (const std::string& picture : *table.pictures) engine::SpriteTextures::PixelSize(generated, picture);
     OpenStartView();
     // Opening the skins screen once puts the worn skins on the character and readies the
     // tables the skin offer reads, even if the player never opens it. Nobody opened it: it
@@ -120,6 +118,14 @@ void UIManager::OnFirstFrame() {
     OpenSkinView();
     SkinUIManager::quietShow = false;
     HideSkinView();
+}
+
+std::vector<UIManager::PictureTable> UIManager::PictureTables() const {
+    return {{"levelTipIcon", &levelTipIcon}, {"levelBossImg", &levelBossImg}, {"BossImg", &BossImg},
+            {"levelProImgs", &levelProImgs}, {"levelLineImgs", &levelLineImgs}, {"gunIcon", &gunIcon},
+            {"gunBg", &gunBg},               {"sceneBg", &sceneBg},           {"arrowImg", &arrowImg},
+            {"gunMsgImg", &gunMsgImg},       {"SkinName", &SkinName},         {"gunImg", &gunImg},
+            {"gunNameImg", &gunNameImg}};
 }
 
 void UIManager::PrepareForMiniLevel(size_t enemies) {

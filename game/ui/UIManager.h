@@ -90,6 +90,13 @@ public:
     // Gun pictures and gun name pictures, by GunType value 0..5.
     std::vector<std::string> gunImg;
     std::vector<std::string> gunNameImg;
+    // Every picture table above with its field name: what is measured at load and checked by
+    // the content check.
+    struct PictureTable {
+        const char* field;
+        const std::vector<std::string>* pictures;
+    };
+    std::vector<PictureTable> PictureTables() const;
     // Gives an arrow image the picture arrowImg[index].
     void SetArrowSprite(engine::GameObject& arrow, int index);
 
