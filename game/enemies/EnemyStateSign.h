@@ -25,8 +25,8 @@ class EnemyStateSign : public engine::Component {
 public:
     std::string patrol_sprite = "Fx/SignEye";
     std::string alerted_sprite = "Fx/SignAlert";
-    glm::vec2 size{0.8f, 0.8f};
-    glm::vec3 offset{0.0f, 0.6f, 0.0f};  // above the bar's centre
+    glm::vec2 size{1.0f, 1.0f};
+    glm::vec3 offset{0.0f, 0.7f, 0.0f};  // above the bar's centre
 
     // The sign's object, made before the enemy's first frame when the option is on (none otherwise).
     engine::GameObject* sign() const { return sign_.get(); }
