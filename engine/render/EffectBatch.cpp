@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/FloorFan.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/LineRenderer.h"
 
@@ -39,6 +40,7 @@ void EffectBatch::Visit(GameObject& object, const FrameView& frame) {
     for (const ParticleSystem* system : systems_)
         if (system->enabled()) AddParticles(*system, frame);
     if (const LineRenderer* line = object.GetComponent<LineRenderer>(); line && line->enabled()) AddLine(*line, frame);
+    if (const FloorFan* fan = object.GetComponent<FloorFan>(); fan && fan->enabled()) AddFan(*fan);
     for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), frame);
 }
 
@@ -96,6 +98,17 @@ void EffectBatch::AddLine(const LineRenderer& line, const FrameView& frame) {
                                          {b + sb, line.color, {0, 1, 0}},
                                          {a + sa, line.color, {0, 1, 0}}};
         AddQuad(alpha_, corners);
+    }
+}
+
+void EffectBatch::AddFan(const FloorFan& fan) {
+    if (fan.color.a <= 0.0f || fan.rim.size() < 2) return;
+    // Drawn as ribbons are: solid from the apex, softening over the last part toward the rim.
+    constexpr float kRimFade = 0.8f;
+    for (size_t i = 0; i + 1 < fan.rim.size(); ++i) {
+        alpha_.push_back({fan.apex, fan.color, {0, 0, 0}});
+        alpha_.push_back({fan.rim[i], fan.color, {0, kRimFade, 0}});
+        alpha_.push_back({fan.rim[i + 1], fan.color, {0, kRimFade, 0}});
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The vertices of a frame's transparent effects, built on the CPU: a camera-facing quad for
-// every live particle of every shown ParticleSystem, and a camera-facing ribbon for every
-// segment of every shown LineRenderer. Two groups, one per blend mode, each drawn in one call.
+// every live particle of every shown ParticleSystem, a camera-facing ribbon for every
+// segment of every shown LineRenderer, and the triangles of every shown FloorFan. Two groups, one per blend mode, each drawn in one call.
 // The lists keep their storage from frame to frame.
 #include <vector>
 
@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 class ParticleSystem;
 class LineRenderer;
+class FloorFan;
 class World;
 struct FrameView;
 
@@ -29,7 +30,7 @@ public:
 
     void Build(World& world, const FrameView& frame);
 
-    // Covers what is behind: smoke, and the lines.
+    // Covers what is behind: smoke, the lines and the fans on the floor.
     const std::vector<EffectVertex>& alpha() const { return alpha_; }
     // Adds light: flashes, sparks, glows.
     const std::vector<EffectVertex>& additive() const { return additive_; }
@@ -41,6 +42,7 @@ private:
     void Visit(GameObject& object, const FrameView& frame);
     void AddParticles(const ParticleSystem& system, const FrameView& frame);
     void AddLine(const LineRenderer& line, const FrameView& frame);
+    void AddFan(const FloorFan& fan);
     static void AddQuad(std::vector<EffectVertex>& out, const EffectVertex (&corners)[4]);
 
     std::vector<EffectVertex> alpha_, additive_;

@@ -1,5 +1,6 @@
 // Registration of the data components the renderer draws.
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/FloorFan.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -21,6 +22,7 @@ const bool registered = RegisterComponent<SpriteRenderer>("SpriteRenderer")
                         RegisterComponent<LineRenderer>("LineRenderer")
                             .Field("positions", &LineRenderer::positions)
                             .Field("width", &LineRenderer::width)
-                            .Field("color", &LineRenderer::color);
+                            .Field("color", &LineRenderer::color) &&
+                        RegisterComponent<FloorFan>("FloorFan").Field("color", &FloorFan::color);
 }  // namespace
 }  // namespace engine

@@ -234,7 +234,7 @@ void Enemy::SetBodyTrigger(std::string_view name) {
 }
 
 void Enemy::SetArrowSprite(int index) {
-    if (arrow) UIManager::GetInstance().SetArrowSprite(*arrow, index);
+    if (arrow) UIManager::GetInstance().SetArrowSprite(*arrow, arrowPictures_ + index);
 }
 
 void Enemy::ShowArrowImage(bool show) {

@@ -101,8 +101,13 @@ public:
     bool NavInCharge() const;
     // Called once when the enemy dies (the vision and its listener subscribe).
     void ListenForDeath(std::function<void()> listener) { onDeath.push_back(std::move(listener)); }
-    // The off-screen arrow the game screen keeps for this enemy (none hides nothing).
-    void AssignArrow(engine::GameObject* indicator) { arrow = indicator; }
+    // The off-screen arrow the game screen keeps for this enemy (none hides nothing), showing
+    // the arrow pictures from `firstPicture` on (UIManager::arrowImg: 0 the usual pair, 2 the
+    // colour-safe one).
+    void AssignArrow(engine::GameObject* indicator, int firstPicture = 0) {
+        arrow = indicator;
+        arrowPictures_ = firstPicture;
+    }
 
     // A blast's push along the floor: the living body takes the force, and is kept on the
     // walkable floor while the push plays out; a corpse is not moved.
@@ -234,6 +239,7 @@ private:
     bool Face = false;  // the boss's second phase has been entered (once)
 
     engine::ObjectRef arrow;       // the off-screen indicator arrow, set by the game screen
+    int arrowPictures_ = 0;        // its patrol picture's entry in UIManager::arrowImg
     engine::ObjectRef mainCamera;  // what the bar (and a boss's face) turn to, found before the first frame
     ShoveGuard shoveGuard;         // watches the body after a blast's push
 

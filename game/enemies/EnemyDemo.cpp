@@ -9,6 +9,7 @@
 #include "engine/effects/EffectRecycler.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyNames.h"
+#include "game/enemies/EnemyStateSign.h"
 #include "game/enemies/EnemyVision.h"
 
 namespace game {
@@ -40,6 +41,8 @@ void EnemyDemo::OnFrame() {
 }
 
 void EnemyDemo::OnAlert() {
+    // The colour-safe state sign, when shown, is the alert mark itself: it turns to its "!".
+    if (const EnemyStateSign* sign = GetComponent<EnemyStateSign>(); sign && sign->Showing()) return;
     if (const engine::GameObject* fx = exclama_prefab.get())
         engine::EffectRecycler::Of(world()).Spawn(*fx, nullptr, transform().position() + glm::vec3(0, 2, 0),
                                                   glm::quat(1, 0, 0, 0));

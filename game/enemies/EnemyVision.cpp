@@ -11,6 +11,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/SignPalette.h"
 #include "game/enemies/VisionCone.h"
 #include "game/enemies/VisionTarget.h"
 
@@ -62,7 +63,9 @@ void EnemyVision::OnFirstFrame() {
     if (enemy) enemy->LoadGunMeg();
     vision_angle = 120;
     if (enemy) vision_range = static_cast<float>(enemy->GetGun().Scope);
-    if (const engine::GameObject* cone = vision_prefab.get()) {
+    // The cone is drawn on the floor only for a player who asked to see the enemies' sight;
+    // otherwise none is made.
+    if (const engine::GameObject* cone = sign_palette::VisionConesOn(world()) ? vision_prefab.get() : nullptr) {
         engine::GameObject* copy = world().Instantiate(*cone, &gameObject(), GetEye(), glm::quat(1, 0, 0, 0));
         visionObject = copy;
         if (copy) {
@@ -72,8 +75,8 @@ void EnemyVision::OnFirstFrame() {
                 vision->vision_angle = vision_angle;
                 vision->vision_range = vision_range;
                 vision->vision_near_range = vision_near_range;
+                vision->Rebuild();
             }
-            copy->SetActive(false);
         }
     }
     if (enemy) enemy->ChangeState(EnemyState::Patrol);

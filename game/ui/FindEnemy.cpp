@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/SignPalette.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -124,6 +125,8 @@ void FindEnemy::TakeEnemies() {
     if (!parent) return;
     const auto& enemies = GameManager::GetInstance().EnemyList;
     const UIManager& ui = UIManager::GetInstance();
+    // The colour-safe pair follows the usual one in the table (an eye, an exclamation mark).
+    const int firstPicture = sign_palette::ColourSafeSignsOn(world()) && ui.arrowImg.size() >= 4 ? 2 : 0;
     for (size_t i = 0; i < enemies.size(); ++i) {
         engine::GameObject* enemy = enemies[i].get();
         target.push_back(enemy);
@@ -131,9 +134,9 @@ void FindEnemy::TakeEnemies() {
         if (!arrowObject) arrowObject = MakeArrow(*parent);
         if (!arrowObject) continue;
         if (enemy)
-            if (Enemy* e = enemy->GetComponent<Enemy>()) e->AssignArrow(arrowObject);
+            if (Enemy* e = enemy->GetComponent<Enemy>()) e->AssignArrow(arrowObject, firstPicture);
         if (auto* image = arrowObject->GetComponent<engine::Image>(); image && !ui.arrowImg.empty())
-            image->sprite = ui.arrowImg[0];
+            image->sprite = ui.arrowImg[static_cast<size_t>(firstPicture)];
     }
     for (size_t i = enemies.size(); i < parent->childCount(); ++i) parent->child(i)->SetActive(false);
 }

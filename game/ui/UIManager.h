@@ -81,7 +81,8 @@ public:
     std::vector<std::string> gunBg;
     // Zone pictures of the success screen, zone 1..4 at [0]..[3].
     std::vector<std::string> sceneBg;
-    // The off-screen enemy arrows' pictures: [0] the enemy patrols, [1] it is alerted.
+    // The off-screen enemy arrows' pictures: [0] the enemy patrols, [1] it is alerted; [2] and
+    // [3] the same in the colour-safe look (an eye, an exclamation mark), the player's option.
     std::vector<std::string> arrowImg;
     // Gun-card backgrounds of the weapons screen: [0] normal, [1] selected, [2] locked.
     std::vector<std::string> gunMsgImg;

@@ -59,7 +59,7 @@ TEST_F(SpriteTablesTest, EveryTableCoversItsIndicesWithSpritesThatHaveSources) {
         {"levelTipIcon", ui.levelTipIcon, 2, true},  {"levelBossImg", ui.levelBossImg, 1, false},
         {"BossImg", ui.BossImg, 1, false},           {"levelProImgs", ui.levelProImgs, 4, false},
         {"gunIcon", ui.gunIcon, 7, true},            {"gunBg", ui.gunBg, 2, true},
-        {"sceneBg", ui.sceneBg, 4, true},            {"arrowImg", ui.arrowImg, 2, true},
+        {"sceneBg", ui.sceneBg, 4, true},            {"arrowImg", ui.arrowImg, 4, true},
         {"gunMsgImg", ui.gunMsgImg, 3, true},        {"SkinName", ui.SkinName, 40, true},
         {"gunImg", ui.gunImg, 6, true},              {"gunNameImg", ui.gunNameImg, 6, true},
     };

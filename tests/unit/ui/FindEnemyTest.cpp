@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerOptions.h"
 #include "game/enemies/Enemy.h"
 #include "game/ui/FindEnemy.h"
 #include "game/ui/UIManager.h"
@@ -217,6 +218,36 @@ TEST_F(FindEnemyScene, AScreenShownBeforeTheEnemiesWereRegisteredTakesThemOnItsN
     Frames(1);
     ASSERT_EQ(finder->target.size(), enemies.size());
     EXPECT_EQ(enemies[0]->GetComponent<game::Enemy>()->GetArrow(), &Arrow(0));
+}
+
+}  // namespace
+
+namespace {
+
+// The arrow's pictures follow its enemy's state, in the look the player chose when the game
+// screen showed: the usual chevron and red triangle, or the colour-safe eye and exclamation mark.
+TEST_F(FindEnemyScene, AnArrowShowsItsEnemysStateInTheLookThePlayerChose) {
+    struct Case {
+        bool colourSafe;
+        const char *patrol, *alerted;
+    };
+    const Case cases[] = {{false, "UI/ArrowPatrol", "UI/ArrowAlerted"}, {true, "UI/ArrowEye", "UI/ArrowExclaim"}};
+    auto& ui = game::UIManager::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patrol);
+        game::PlayerOptions::SetColourSafeSigns(c.colourSafe);
+        ui.HideGameView();
+        ui.OpenGameView();  // the next mini level's showing
+        auto* picture = Arrow(0).GetComponent<engine::Image>();
+        EXPECT_EQ(picture->sprite, c.patrol) << "as the screen shows";
+        game::Enemy& enemy = *Enemies()[0]->GetComponent<game::Enemy>();
+        enemy.ChangeState(game::EnemyState::Alert);
+        Frames(1);
+        EXPECT_EQ(picture->sprite, c.alerted);
+        enemy.ChangeState(game::EnemyState::Patrol);
+        Frames(1);
+        EXPECT_EQ(picture->sprite, c.patrol);
+    }
 }
 
 }  // namespace

@@ -95,13 +95,13 @@ TEST_F(ScreenManager, TheLoadingOperationsChangeNothing) {
 }
 
 TEST_F(ScreenManager, AnArrowTakesThePictureOfTheEnemysState) {
-    ASSERT_EQ(ui().arrowImg.size(), 2u);
+    ASSERT_EQ(ui().arrowImg.size(), 4u);  // the usual pair, then the colour-safe one
     engine::GameObject& arrow = world->CreateObject("Arrow", ui().StartUI->parent());
     engine::Image& picture = world->CreateObject("Picture", &arrow).AddComponent<engine::Image>();
-    ui().SetArrowSprite(arrow, 1);
-    EXPECT_EQ(picture.sprite, ui().arrowImg[1]);
-    ui().SetArrowSprite(arrow, 0);
-    EXPECT_EQ(picture.sprite, ui().arrowImg[0]);
+    for (int entry : {1, 0, 3, 2}) {
+        ui().SetArrowSprite(arrow, entry);
+        EXPECT_EQ(picture.sprite, ui().arrowImg[entry]);
+    }
 }
 
 // As the main scene loads nothing of the interface is shown yet: the manager opens the start
