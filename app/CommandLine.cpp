@@ -76,6 +76,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_option("--restore-save", o.restoreSave,
                    "Put the backup NAME (a name from --list-backups) in the save's place, keeping the save aside, and exit")
         ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return value.empty() ? std::string("give the name of a backup (--list-backups lists them)") : std::string();
+            },
+            ""))
         ->excludes(list);
     try {
         cli.parse(argc, argv);

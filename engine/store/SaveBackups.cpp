@@ -152,6 +152,9 @@ std::string CopyDatabase(const fs::path& source, const fs::path& target, int max
     sqlite3_db_config(from.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Database to;
     if (to.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) return to.message();
+    // The copy is flushed once, whole, before it is given its name (Flush): the library need
+    // not flush each of its steps on the way.
+    to.Run("PRAGMA synchronous=OFF");
     if (maxPages > 0) to.Run(("PRAGMA max_page_count = " + std::to_string(maxPages)).c_str());
     sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
     if (backup == nullptr) return to.message();
