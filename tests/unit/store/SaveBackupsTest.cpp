@@ -176,7 +176,8 @@ TEST_P(SaveBackupsThinning, KeepsTheFiveNewestAndTheNewestOfEachOfTheLastSevenDa
     }
     // Not backups of this save: never touched.
     const std::set<std::string> others = {"notes.txt", "save-20200101-000000.db.txt", "save-20271301-000000.db",
-                                          "other-20200101-000000.db", "save-old-20200101-000000.db", "save.db"};
+                                          "game-20200101-000000.db", "other-20200101-000000.db",
+                                          "save-old-20200101-000000.db", "save.db"};
     for (const std::string& name : others) WriteBytes(backups_ / name, "not ours");
     // Left by a backup killed while it was written: cleared away.
     WriteBytes(backups_ / "save-20200101-000000.db.partial", "half");
