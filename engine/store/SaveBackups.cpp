@@ -88,7 +88,7 @@ std::string NameFor(std::string_view stem, SaveBackups::TimePoint now, int seque
     std::string name(stem);
     name += '-';
     name += UtcStamp(now, "%Y%m%d-%H%M%S");
-    if (sequence > 1) name += "-" + std::to_string(sequence);
+    if (sequence > 1) name.append(1, '-').append(std::to_string(sequence));
     name += kExtension;
     return name;
 }
@@ -322,8 +322,9 @@ Expected<SaveBackups::Restored> SaveBackups::RestoreByName(const fs::path& save,
     const fs::path folder = FolderOf(save);
     if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
         name.find("..") != std::string_view::npos) {
-        return Error{"\"" + std::string(name) +
-                     "\" is not the name of a backup: give a bare file name from --list-backups (no folders, no \"..\")"};
+        std::string why(1, '"');
+        why.append(name).append("\" is not the name of a backup: give a bare file name from --list-backups (no folders, no \"..\")");
+        return Error{why};
     }
     if (!ParseName(name, StemOf(save))) {
         return Error{"\"" + std::string(name) + "\" is not one of the backups of " + Quoted(save) +
