@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <limits>
