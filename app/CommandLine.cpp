@@ -71,6 +71,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--analytics", o.analyticsPath,
                    "With --host sim: the JSON-lines file analytics go to (default: analytics.jsonl beside the save)");
+    CLI::Option* list = cli.add_flag("--list-backups", o.listBackups,
+                                     "List the save's backups, newest first, with their dates, sizes and checks, and exit");
+    cli.add_option("--restore-save", o.restoreSave,
+                   "Put the backup NAME (a name from --list-backups) in the save's place, keeping the save aside, and exit")
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return value.empty() ? std::string("give the name of a backup (--list-backups lists them)") : std::string();
+            },
+            ""))
+        ->excludes(list);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -11,6 +11,7 @@
 #include "app/FrameMeter.h"
 #include "app/LevelWatch.h"
 #include "app/RunReport.h"
+#include "app/SaveBackupsCommand.h"
 #include "app/StartupReady.h"
 #include "app/StopSignals.h"
 #include "app/host/AnalyticsLog.h"
@@ -22,6 +23,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveBackups.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSession.h"
@@ -48,6 +50,7 @@ void FitInterfaceTo(engine::World& world, const glm::ivec2& size) {
 }  // namespace
 
 int RunGame(const RunOptions& options) {
+    if (options.listBackups || !options.restoreSave.empty()) return SaveBackupsCommand(options);
     const bool screenshot = !options.screenshotPath.empty();
     const bool windowed = !options.headless || screenshot;
     // A screenshot needs no display: the offscreen driver gives a real GL context.
@@ -76,6 +79,8 @@ int RunGame(const RunOptions& options) {
         return 1;
     }
     if (options.resetSave) (*store)->DeleteAll();
+    // A copy of the save at each level won, for a damaged file to be replaced by.
+    if (savePath.native() != ":memory:") engine::SaveBackups::KeepFor(**store);
 
     auto audio = engine::AudioDevice::Open();
     if (!audio) std::fprintf(stderr, "stillfire: playing without sound: %s\n", audio.error().c_str());

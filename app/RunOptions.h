@@ -29,6 +29,8 @@ struct RunOptions {
     std::string host = "none";
     double hostFill = 1.0;       // the stand-in's chance that a video or interstitial is ready
     std::string analyticsPath;   // empty: analytics.jsonl in the save's folder
+    bool listBackups = false;    // list the save's backups instead of playing
+    std::string restoreSave;     // non-empty: put this backup of the save in its place instead of playing
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

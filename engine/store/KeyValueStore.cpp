@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <system_error>
 
+#include "engine/store/SaveBackups.h"
+#include "engine/store/SaveFiles.h"
 #include "engine/store/StoreConnection.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
+
+using save_files::Quoted;
 
 namespace {
 
@@ -37,12 +40,6 @@ bool IsDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Quoted(const fs::path& path) {
-    std::string text;
-    text.reserve(path.native().size() + 2);
-    text.append(1, '"').append(path.native()).append(1, '"');
-    return text;
-}
 
 }  // namespace
 
@@ -166,48 +163,36 @@ Attempt Connect(const std::string& path, bool inMemory) {
     return {Attempt::Outcome::Ok, {}, std::move(c)};
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path result = path;
-    result += suffix;
-    return result;
-}
-
-bool Taken(const fs::path& path) {
+void RemoveCopy(const fs::path& path) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    for (std::string_view tail : {"", "-wal", "-shm"}) fs::remove(save_files::WithSuffix(path, tail), ec);
 }
 
-// Moves the file and its journal files to a name that is not taken yet, never overwriting.
-Expected<fs::path> MoveAside(const fs::path& file) {
-    const std::string base = ".corrupt-" + Timestamp();
-    for (int n = 1;; ++n) {
-        const fs::path target = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
-        if (Taken(target) || Taken(WithSuffix(target, "-wal")) ||
-            Taken(WithSuffix(target, "-shm")) || Taken(WithSuffix(target, "-journal"))) {
-            continue;
-        }
-        std::error_code ec;
-        fs::rename(file, target, ec);
-        if (ec) return Error{"cannot move it to " + Quoted(target) + ": " + ec.message()};
-        for (std::string_view log : {"-wal", "-shm", "-journal"}) {
-            if (!Taken(WithSuffix(file, log))) continue;
-            fs::rename(WithSuffix(file, log), WithSuffix(target, log), ec);
-            if (ec) {
-                return Error{"cannot move " + Quoted(WithSuffix(file, log)) + " to " +
-                             Quoted(WithSuffix(target, log)) + ": " + ec.message()};
+// With the damaged save moved aside: the newest backup that passes the check, copied to the
+// save's path and opened; `used` says which. Each backup passed over is one line. Not Ok when
+// none would do (the path is then free again).
+Attempt FromNewestGoodBackup(const fs::path& path, SaveBackups::File& used) {
+    for (SaveBackups::File& backup : SaveBackups::List(path)) {
+        std::string damage = SaveBackups::Damage(backup.path);
+        if (damage.empty()) {
+            if (Status copied = SaveBackups::CopyIn(backup.path, path); !copied) {
+                std::cerr << "stillfire: " << copied.error() << "; trying the backup before it\n";
+                continue;
             }
+            Attempt attempt = Connect(path.string(), false);
+            if (attempt.outcome == Attempt::Outcome::Ok) {
+                used = std::move(backup);
+                return attempt;
+            }
+            // Only the copy goes: the backup itself stays as it is.
+            attempt.connection.reset();
+            RemoveCopy(path);
+            damage = attempt.reason;
         }
-        return target;
+        std::cerr << "stillfire: the backup " << Quoted(backup.path) << " is damaged (" << damage
+                  << "); trying the one before it\n";
     }
+    return {};
 }
 
 }  // namespace
@@ -225,17 +210,26 @@ Expected<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const fs::path& pat
 
     Attempt attempt = Connect(path.string(), inMemory);
     if (attempt.outcome == Attempt::Outcome::Damaged) {
-        Expected<fs::path> moved = MoveAside(path);
+        Expected<fs::path> moved = save_files::MoveAside(path, ".corrupt-");
         if (!moved) {
             return Error{"the save file " + Quoted(path) + " is damaged or not a save file (" +
                          attempt.reason + ") and " + moved.error()};
         }
         const std::string damage = attempt.reason;
-        attempt = Connect(path.string(), inMemory);
+        SaveBackups::File used;
+        attempt = inMemory ? Attempt{} : FromNewestGoodBackup(path, used);
         if (attempt.outcome == Attempt::Outcome::Ok) {
             std::cerr << "stillfire: the save file " << Quoted(path)
                       << " is damaged or not a save file (" << damage << "); moved it to "
-                      << Quoted(*moved) << " and started a fresh one\n";
+                      << Quoted(*moved) << " and restored the backup \"" << used.name << "\" of "
+                      << SaveBackups::Describe(used.taken) << "\n";
+        } else {
+            attempt = Connect(path.string(), inMemory);
+            if (attempt.outcome == Attempt::Outcome::Ok) {
+                std::cerr << "stillfire: the save file " << Quoted(path)
+                          << " is damaged or not a save file (" << damage << "); moved it to "
+                          << Quoted(*moved) << " and started a fresh one\n";
+            }
         }
     }
     if (attempt.outcome != Attempt::Outcome::Ok) {
@@ -454,6 +448,19 @@ void KeyValueStore::EndGroup() {
     groupDeletedAll_ = false;
     beforeGroup_.clear();
     if (behind_) CatchUp();
+    if (backupRequested_) {
+        backupRequested_ = false;
+        RequestBackup();
+    }
+}
+
+void KeyValueStore::RequestBackup() {
+    if (!backUp_) return;
+    if (inGroup()) {
+        backupRequested_ = true;
+        return;
+    }
+    backUp_();
 }
 
 void KeyValueStore::DropGroup(int code, std::string message) {

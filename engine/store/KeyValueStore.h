@@ -55,9 +55,11 @@ public:
 
     // Opens (or creates, with its folders) the store at `path`; ":memory:" gives a store that
     // lives only as long as the object, for tests. A file that is damaged or is not a save
-    // file is moved aside next to itself (kept, never overwritten), a fresh store is started
-    // and one line on stderr says so. A file that cannot be opened or created at all (a
-    // folder without write permission, a read-only file) is an Error.
+    // file is moved aside next to itself (kept, never overwritten) and replaced by the newest
+    // of its backups (SaveBackups.h) that passes the library's integrity check, with one line
+    // on stderr naming it (and one for each damaged backup passed over); with no good backup
+    // a fresh store is started and one line says so. A file that cannot be opened or created
+    // at all (a folder without write permission, a read-only file) is an Error.
     static Expected<std::unique_ptr<KeyValueStore>> Open(const std::filesystem::path& path);
 
     // $XDG_DATA_HOME/stillfire/save.db, else $HOME/.local/share/stillfire/save.db.
@@ -97,6 +99,13 @@ public:
     // Caps the save file at `pages` pages of the library (0: no cap), as a small disk would:
     // for trying a full disk without filling one.
     void LimitPages(int pages);
+
+    // Backups: the program installs the service (SaveBackups::KeepFor) and the game asks for
+    // a backup where one is worth having (a level won). A request made inside a write group
+    // is carried out once the outermost group has ended, so a backup holds a group whole or
+    // not at all. Without a service (":memory:", tests) a request does nothing.
+    void SetBackupService(std::function<void()> backUp) { backUp_ = std::move(backUp); }
+    void RequestBackup();
 
     const std::filesystem::path& path() const { return path_; }
     // Sets (and DeleteAll calls) that did not reach the disk, counting every set of a group
@@ -188,6 +197,9 @@ private:
     std::vector<std::string> pendingKeys_;
     bool pendingDeleteAll_ = false;
     std::function<void()> onFallingBehind_;
+
+    std::function<void()> backUp_;
+    bool backupRequested_ = false;  // asked for inside a group: made when it ends
 };
 
 }  // namespace engine

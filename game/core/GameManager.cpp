@@ -92,6 +92,9 @@ void GameManager::EnemyDeath() {
         UIManager::GetInstance().HideGameView();
         UIManager::GetInstance().OpenSuccessView();
         ++levelsWonThisRun;
+        // The success screen has paid the win (its save group has ended): keep a copy of the
+        // save that holds it. The fight is over, so the copy's few milliseconds cost no play.
+        world().store().RequestBackup();
     } else {
         MapManager::GetInstance().MapGameSuccess();
         gameLeader = false;
