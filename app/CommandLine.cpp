@@ -71,6 +71,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--analytics", o.analyticsPath,
                    "With --host sim: the JSON-lines file analytics go to (default: analytics.jsonl beside the save)");
+    CLI::Option* record = cli.add_option("--record", o.recordPath,
+                   "Record the seed, the options that shape play and every input to FILE (from a save with no progress)");
+    cli.add_option("--replay", o.replayPath,
+                   "Play a recording back (its inputs, not the built-in player's), ending with the recorded run's report and save")
+        ->excludes(record);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -29,6 +29,8 @@ struct RunOptions {
     std::string host = "none";
     double hostFill = 1.0;       // the stand-in's chance that a video or interstitial is ready
     std::string analyticsPath;   // empty: analytics.jsonl in the save's folder
+    std::string recordPath;      // non-empty: record the run's input there (app/Recording.h)
+    std::string replayPath;      // non-empty: play that recording back instead of taking input
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.
