@@ -203,10 +203,10 @@ int RunGame(const RunOptions& given) {
             if (recorder) recorder->BeforeFrame(stats.frames + 1, world.input(), drawnFrom, world.random(), seconds, screen);
             world.Frame(seconds);
             ++stats.frames;
+            meter.EndFrame(world, stats.frames);
             if (recorder) recorder->AfterFrame(world.input());
             if (replay) purchaseWatch.AfterFrame();
             chart.AfterFrame(world);
-            meter.EndFrame(world, stats.frames);
             quiet.AfterFrame(world, stats.frames);
             levels.AfterFrame(world, stats.frames);
             if (screenshot && stats.frames == frames) {
