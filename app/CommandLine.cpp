@@ -82,6 +82,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
             },
             ""))
         ->excludes(list);
+    CLI::Option* record = cli.add_option("--record", o.recordPath,
+                   "Record the seed, the options that shape play and every input to FILE (from a save with no progress)");
+    cli.add_option("--replay", o.replayPath,
+                   "Play a recording back (its inputs, not the built-in player's), ending with the recorded run's report and save")
+        ->excludes(record);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

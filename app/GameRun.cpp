@@ -10,6 +10,9 @@
 #include "app/Autoplayer.h"
 #include "app/FrameMeter.h"
 #include "app/LevelWatch.h"
+#include "app/Recording.h"
+#include "app/ReplayPurchaseWatch.h"
+#include "app/RunChart.h"
 #include "app/RunReport.h"
 #include "app/SaveBackupsCommand.h"
 #include "app/StartupReady.h"
@@ -49,8 +52,21 @@ void FitInterfaceTo(engine::World& world, const glm::ivec2& size) {
 }
 }  // namespace
 
-int RunGame(const RunOptions& options) {
-    if (options.listBackups || !options.restoreSave.empty()) return SaveBackupsCommand(options);
+int RunGame(const RunOptions& given) {
+    if (given.listBackups || !given.restoreSave.empty()) return SaveBackupsCommand(given);
+    RunOptions options = given;
+    // A replay is read whole before anything is opened: a damaged file touches no save.
+    std::optional<Recording> replay;
+    if (!options.replayPath.empty()) {
+        auto loaded = LoadRecording(options.replayPath);
+        if (!loaded) {
+            std::fprintf(stderr, "stillfire: %s\n", loaded.error().c_str());
+            return 1;
+        }
+        replay = std::move(*loaded);
+        ApplyRecordingTo(replay->header, options);
+    }
+    const bool recording = !options.recordPath.empty();
     const bool screenshot = !options.screenshotPath.empty();
     const bool windowed = !options.headless || screenshot;
     // A screenshot needs no display: the offscreen driver gives a real GL context.
@@ -81,6 +97,15 @@ int RunGame(const RunOptions& options) {
     if (options.resetSave) (*store)->DeleteAll();
     // A copy of the save at each level won, for a damaged file to be replaced by.
     if (savePath.native() != ":memory:") engine::SaveBackups::KeepFor(**store);
+    // A recording starts from no progress, and its replay plays into a save as fresh.
+    if (recording || replay) {
+        if (engine::Status fresh = CheckFreshSave(**store, recording ? "--record" : "--replay"); !fresh) {
+            std::fprintf(stderr, "stillfire: %s\n", fresh.error().c_str());
+            return 1;
+        }
+    }
+    if (replay)
+        for (const auto& [key, value] : replay->header.playerOptions) (*store)->SetInt(key, value);
 
     auto audio = engine::AudioDevice::Open();
     if (!audio) std::fprintf(stderr, "stillfire: playing without sound: %s\n", audio.error().c_str());
@@ -93,6 +118,10 @@ int RunGame(const RunOptions& options) {
     // A window without a screenshot plays in real time until closed; everything else runs
     // fixed frames so that a run is repeatable.
     settings.realTime = window && !screenshot;
+    // A recorded or replayed run loads in one frame even in a window, so that when the play
+    // starts never depends on how fast the machine loaded; its steps are the window's own.
+    const bool realSteps = replay ? replay->header.realSteps : settings.realTime;
+    if (recording || replay) settings.realTime = false;
 
     RunStats stats;
     stats.seed = options.seed;
@@ -130,29 +159,59 @@ int RunGame(const RunOptions& options) {
         }
         std::optional<Autoplayer> autoplayer;
         if (options.autoplay) autoplayer.emplace(world, Autoplayer::Settings{!options.noRevivals});
-        const bool realTime = settings.realTime;
+        const bool realTime = realSteps;
         long frames = options.frames.value_or(realTime ? -1 : kFramesWithoutWindow);
+        if (replay) frames = replay->endFrame;
         if (screenshot) frames = options.atFrame;
+        std::unique_ptr<RunRecorder> recorder;
+        if (recording) {
+            RecordingHeader header{options.seed, options.frames, options.untilLevelEnds, options.host, options.hostFill,
+                                   options.noRevivals, options.autoplay, realSteps, PlayerOptionsIn(**store),
+                                   options.contentDir};
+            auto made = RunRecorder::Create(options.recordPath, header);
+            if (!made) {
+                std::fprintf(stderr, "stillfire: %s\n", made.error().c_str());
+                return 1;
+            }
+            recorder = std::move(*made);
+        }
+        std::optional<RunReplayer> replayer;
+        if (replay) replayer.emplace(*replay);
+        engine::Input windowInput;  // a replay's window events, kept from the game
+        ReplayPurchaseWatch purchaseWatch;
+        RunChart chart;
         auto last = std::chrono::steady_clock::now();
         std::vector<uint8_t> pixels;
         QuietStretchWatch quiet;
         LevelWatch levels;
         FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
-            if (window && !window->PumpEvents(world.input())) break;
+            if (window && !window->PumpEvents(replayer ? windowInput : world.input())) break;
+            if (replayer)
+                replayer->BeforeFrame(stats.frames + 1, world.input(), world.random(),
+                                      window ? window->drawableSize() : glm::ivec2(0));
+            // A replay fits the interface to the recorded size (none for a run without a window).
+            const glm::ivec2 screen = replayer ? replayer->size() : window ? window->drawableSize() : glm::ivec2(0);
             if (renderer) renderer->SetViewport(window->drawableSize());
-            if (window) FitInterfaceTo(world, window->drawableSize());
+            if (window || replayer) FitInterfaceTo(world, screen);
             meter.BeginFrame(stats.frames + 1);
+            const engine::Random drawnFrom = world.random();
             if (autoplayer) autoplayer->BeforeFrame();
             float seconds = kFixedFrameSeconds;
-            if (realTime) {
+            if (realTime && replayer) {
+                seconds = replayer->step();
+            } else if (realTime) {
                 const auto now = std::chrono::steady_clock::now();
                 seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrameSeconds);
                 last = now;
             }
+            if (recorder) recorder->BeforeFrame(stats.frames + 1, world.input(), drawnFrom, world.random(), seconds, screen);
             world.Frame(seconds);
             ++stats.frames;
             meter.EndFrame(world, stats.frames);
+            if (recorder) recorder->AfterFrame(world.input());
+            if (replay) purchaseWatch.AfterFrame();
+            chart.AfterFrame(world);
             quiet.AfterFrame(world, stats.frames);
             levels.AfterFrame(world, stats.frames);
             if (screenshot && stats.frames == frames) {
@@ -183,9 +242,20 @@ int RunGame(const RunOptions& options) {
         stats.exitCode = exitCode;
         stats.longestQuietStretch = quiet.longest();
         if (autoplayer) stats.purchases = autoplayer->purchases();
+        if (replay) stats.purchases = purchaseWatch.purchases();
+        if (recorder && !recorder->Finish(stats.frames) && exitCode == 0) exitCode = 1;
+        if (replay && stats.frames != replay->endFrame && !screenshot)
+            std::fprintf(stderr, "stillfire: the replay ended after frame %ld; the recording played %ld\n", stats.frames,
+                         replay->endFrame);
         stats.levels = &levels;
         stats.performance = meter.Report();
         if (!options.reportPath.empty() && !WriteRunReport(options.reportPath, BuildRunReport(stats)) && exitCode == 0)
+            exitCode = 1;
+        if (!options.reportPath.empty() &&
+            !chart.Write(RunChart::PathBeside(options.reportPath),
+                         "Stillfire run: seed " + std::to_string(options.seed) + ", " + std::to_string(stats.frames) +
+                             " frames") &&
+            exitCode == 0)
             exitCode = 1;
         (*store)->Checkpoint();
         renderer.reset();

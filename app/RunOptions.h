@@ -31,6 +31,8 @@ struct RunOptions {
     std::string analyticsPath;   // empty: analytics.jsonl in the save's folder
     bool listBackups = false;    // list the save's backups instead of playing
     std::string restoreSave;     // non-empty: put this backup of the save in its place instead of playing
+    std::string recordPath;      // non-empty: record the run's input there (app/Recording.h)
+    std::string replayPath;      // non-empty: play that recording back instead of taking input
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

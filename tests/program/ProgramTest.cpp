@@ -237,7 +237,8 @@ TEST_F(Program, HelpListsTheFlags) {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report",
-                             "--validate-content", "--autoplay", "--count-allocations"})
+                             "--validate-content", "--autoplay", "--count-allocations", "--no-revivals",
+                             "--until-level-ends", "--list-backups", "--restore-save", "--record", "--replay"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
