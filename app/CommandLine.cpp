@@ -71,6 +71,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--analytics", o.analyticsPath,
                    "With --host sim: the JSON-lines file analytics go to (default: analytics.jsonl beside the save)");
+    cli.add_option_function<std::string>(
+           "--frame-rate", [&o](const std::string& value) { o.frameRate = value == "display" ? 0 : std::stoi(value); },
+           "Cap of a windowed run: 30, 60 or display (default: the player's option, else the display's rate)")
+        ->check(CLI::IsMember({"30", "60", "display"}))
+        ->type_name("30|60|display");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

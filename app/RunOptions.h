@@ -29,6 +29,9 @@ struct RunOptions {
     std::string host = "none";
     double hostFill = 1.0;       // the stand-in's chance that a video or interstitial is ready
     std::string analyticsPath;   // empty: analytics.jsonl in the save's folder
+    // A windowed run's frame-rate cap, frames a second (0: the display's own rate); unset: the
+    // player's saved option.
+    std::optional<int> frameRate;
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.
