@@ -1,7 +1,7 @@
 // The player's options as they look: the start screen's settings panel open with every row
 // (some options changed, so both looks of a row are seen), and the game screen of a
 // left-handed player, whose gun slots and pause button are mirrored, with money and diamonds
-// moved to the other corner.
+// moved to the other corner; and a fixed joystick of the large size, shown at rest.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +47,26 @@ TEST_F(LeftHandedGolden, TheGameScreenIsMirroredForTheLeftHand) {
     game::StartUIManager::_instance->GameStart();
     Frames(60);  // as the right-handed game screen's picture is taken
     EXPECT_TRUE(golden::MatchesGolden("screen_game_left_handed", Shoot("screen_game_left_handed", 60)));
+}
+
+}  // namespace
+
+namespace {
+
+// A fixed joystick is shown at rest, its base and knob here at the large size above the slots.
+class FixedJoystickGolden : public OptionsGolden {
+protected:
+    void PrepareSave(engine::KeyValueStore& save) override {
+        OptionsGolden::PrepareSave(save);
+        save.SetInt(game::PlayerOptions::kJoystickPlacementKey, 1);
+        save.SetInt(game::PlayerOptions::kJoystickSizeKey, 1);
+    }
+};
+
+TEST_F(FixedJoystickGolden, TheFixedLargeJoystickRestsShownAboveTheSlots) {
+    game::StartUIManager::_instance->GameStart();
+    Frames(60);
+    EXPECT_TRUE(golden::MatchesGolden("joystick_fixed_large", Shoot("joystick_fixed_large", 60)));
 }
 
 }  // namespace
