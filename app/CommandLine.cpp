@@ -87,6 +87,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     cli.add_option("--replay", o.replayPath,
                    "Play a recording back (its inputs, not the built-in player's), ending with the recorded run's report and save")
         ->excludes(record);
+    cli.add_option_function<std::string>(
+           "--frame-rate", [&o](const std::string& value) { o.frameRate = value == "display" ? 0 : std::stoi(value); },
+           "Cap of a windowed run: 30, 60 or display (default: the player's option, else the display's rate)")
+        ->check(CLI::IsMember({"30", "60", "display"}))
+        ->type_name("30|60|display");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

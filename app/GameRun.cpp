@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/Autoplayer.h"
@@ -22,6 +23,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Rumble.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
@@ -30,6 +33,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSession.h"
+#include "game/core/PlayerOptions.h"
 #include "game/ui/GameUIManager.h"
 
 namespace app {
@@ -49,6 +53,23 @@ void FitInterfaceTo(engine::World& world, const glm::ivec2& size) {
         if (auto* canvas = world.root(i)->GetComponent<engine::Canvas>())
             canvas->SetScreenSize(static_cast<float>(size.x), static_cast<float>(size.y));
     if (game::GameUIManager* screen = game::GameUIManager::instance) screen->screenSize = glm::vec2(size);
+}
+
+// A player's window keeps to the cap of the command line, else of the player's option, taken
+// afresh each frame so a change on the settings panel applies at once: a cap paces the loop
+// itself with vsync off; no cap leaves the pace to vsync, as the window opened. The game's
+// steps do not change: fixed steps of game time from the real time that passed.
+void PaceFrame(engine::Window& window, engine::FramePacer& pacer, const RunOptions& options) {
+    const int fps = options.frameRate ? *options.frameRate
+                                      : game::PlayerOptions::FramesPerSecond(game::PlayerOptions::FrameRate());
+    if (fps != pacer.framesPerSecond()) {
+        pacer.SetFramesPerSecond(fps);
+        window.SetVsync(!pacer.capped());
+    }
+    if (!pacer.capped()) return;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double sleep = pacer.SleepAfterFrame(now);
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
 }
 }  // namespace
 
@@ -85,6 +106,8 @@ int RunGame(const RunOptions& given) {
             return 1;
         }
         window = std::move(*opened);
+        // A player's window rumbles a game controller or haptic device where SDL finds one.
+        if (!screenshot) engine::Rumble::Shared().OpenDevice();
     }
 
     const std::filesystem::path savePath =
@@ -184,6 +207,7 @@ int RunGame(const RunOptions& given) {
         std::vector<uint8_t> pixels;
         QuietStretchWatch quiet;
         LevelWatch levels;
+        engine::FramePacer pacer;
         FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(replayer ? windowInput : world.input())) break;
@@ -227,6 +251,7 @@ int RunGame(const RunOptions& given) {
                 }
             }
             if (window) window->SwapBuffers();
+            if (window && realTime) PaceFrame(*window, pacer, options);
             if (options.exitWhenReady && StartScreenReady(window != nullptr, stats.frames)) break;
             if (const int signal = StopSignalReceived()) {
                 std::fprintf(stderr, "stillfire: stopped by %s after frame %ld; the save is checkpointed%s\n",
@@ -260,6 +285,7 @@ int RunGame(const RunOptions& given) {
         (*store)->Checkpoint();
         renderer.reset();
     }
+    engine::Rumble::Shared().CloseDevice();
     return exitCode;
 }
 

@@ -33,6 +33,9 @@ struct RunOptions {
     std::string restoreSave;     // non-empty: put this backup of the save in its place instead of playing
     std::string recordPath;      // non-empty: record the run's input there (app/Recording.h)
     std::string replayPath;      // non-empty: play that recording back instead of taking input
+    // A windowed run's frame-rate cap, frames a second (0: the display's own rate); unset: the
+    // player's saved option.
+    std::optional<int> frameRate;
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

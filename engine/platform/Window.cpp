@@ -92,6 +92,8 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
+void Window::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
 bool Window::PumpEvents(Input& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, input);

@@ -36,6 +36,8 @@ public:
     // Drains SDL's queue into `input`; returns false once the window was asked to close.
     bool PumpEvents(Input& input);
     void SwapBuffers();
+    // Vsync on (the display's own rate, as opened) or off (a loop that paces itself).
+    void SetVsync(bool on);
 
     glm::ivec2 drawableSize() const;
     // The whole screen at the desktop's resolution, or back to the window (F11, Alt+Enter).

@@ -42,6 +42,37 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
 }
 }  // namespace
 
+CameraFollow* CameraFollow::instance = nullptr;
+
+void CameraFollow::OnCreate() { instance = this; }
+
+void CameraFollow::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void CameraFollow::ShakeFrom(const glm::vec3& at) {
+    glm::vec3 centre = transform().position();
+    if (MoveController* soldier = Soldier()) centre = soldier->transform().position();
+    const float distance = glm::length(at - centre);
+    const float nearness = Clamp01((kShakeFar - distance) / (kShakeFar - kShakeNear));
+    const float amplitude = kShakeAmplitude * nearness;
+    if (amplitude > amplitude_) amplitude_ = amplitude;
+}
+
+void CameraFollow::OnLateFrame() {
+    if (amplitude_ <= 0 && applied_ == glm::vec3(0)) return;
+    engine::Transform& camT = transform();
+    const glm::vec3 followed = camT.position() - applied_;
+    const float dt = world().time().unscaledDeltaTime;
+    amplitude_ *= std::exp2(-dt / kShakeHalfLife);
+    if (amplitude_ < 0.002f) amplitude_ = 0;
+    // Two unrelated swings across and up the view: a shake, with no random draw, so a seeded
+    // run plays the same with or without it.
+    phase_ = amplitude_ > 0 ? phase_ + dt * 70.0f : 0.0f;
+    applied_ = amplitude_ * (camT.right() * std::sin(phase_) + camT.up() * std::sin(phase_ * 1.7f + 1.0f));
+    camT.SetPosition(followed + applied_);
+}
+
 MoveController* CameraFollow::Soldier() const {
     if (engine::GameObject* o = target.get()) return o->GetComponent<MoveController>();
     return GameManager::PlayerController();
@@ -52,6 +83,11 @@ void CameraFollow::OnStep() {
     if (!soldier) return;
     const float t = world().time().deltaTime;
     engine::Transform& camT = transform();
+    // The follow eases from where it had put the camera, not from the shaken place.
+    if (applied_ != glm::vec3(0)) {
+        camT.SetPosition(camT.position() - applied_);
+        applied_ = glm::vec3(0);
+    }
     const engine::Transform& self = soldier->transform();
     soldier->camDist = Lerp(soldier->camDist, soldier->cameraDistance * ((self.localScale().x - 1) * 0.75f + 1), t);
     const glm::vec3 at = self.position();

@@ -13,6 +13,7 @@
 #include "game/player/SoldierNames.h"
 #include "game/player/MoveControllerParts.h"
 #include "game/player/SkinController.h"
+#include "game/ui/OptionsShake.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -45,6 +46,7 @@ void MoveController::SetHpBg() {
 void MoveController::HitFrom(int atk, engine::GameObject* from) {
     GameManager& manager = GameManager::GetInstance();
     if (manager.gameState == GameState::End || playerPro.isDeath || revive) return;
+    ShakeFeedback::SoldierHit();
     hitTime = 0;
     hit = true;
     if (SkinController* s = skin()) s->ChangeSkinMetarials(1);

@@ -13,9 +13,17 @@ const bool registered = engine::RegisterComponent<TouchMove>("TouchMove");
 
 }  // namespace
 
-void TouchMove::OnPointerDown(const engine::PointerEvent&) {
-    if (GameUIManager* screen = GameUIManager::instance) screen->leaderHide = true;
-    if (MoveController* move = GameManager::PlayerController()) move->SetMouseDownMeg();
+void TouchMove::OnPointerDown(const engine::PointerEvent& event) {
+    GameUIManager* screen = GameUIManager::instance;
+    // A fixed joystick takes only the presses that land on its base, and is driven from its
+    // rest point, wherever on the base the finger came down.
+    const bool fixed = screen && screen->joystickFixed();
+    if (fixed && !screen->OnRestingBase(event.position)) return;
+    if (screen) screen->leaderHide = true;
+    MoveController* move = GameManager::PlayerController();
+    if (!move) return;
+    move->SetMouseDownMeg();
+    if (fixed) move->clickPos = screen->JoystickRestScreenPoint();
 }
 
 void TouchMove::OnPointerUp(const engine::PointerEvent&) {

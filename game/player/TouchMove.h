@@ -1,7 +1,8 @@
 #pragma once
 // The joystick's touch area on the game screen: it forwards pointer presses and releases to the
 // character's MoveController, so that a finger, the mouse, a test's scripted pointer and the
-// autoplayer all drive the soldier the same way.
+// autoplayer all drive the soldier the same way. A floating joystick starts where the finger lands;
+// a fixed one (the player's option) only from a press on its base, from its rest point.
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandler.h"
 

@@ -20,6 +20,7 @@
 #include "game/projectiles/BulletLifetime.h"
 #include "game/projectiles/HitDelivery.h"
 #include "game/projectiles/ProjectileFlight.h"
+#include "game/ui/OptionsShake.h"
 
 namespace game {
 
@@ -180,6 +181,7 @@ void ExplodingProjectileExplosion2::OnContactBegin(const engine::Contact& contac
         ++collisionNum;
     }
     Blast(transform().position());
+    ShakeFeedback::Explosion(transform().position());
     if (engine::GameObject* explosion = impactPrefab.get())
         engine::EffectRecycler::Of(world()).Spawn(*explosion, MapManager::GetInstance().bulletParent.get(),
                                                   contact.point, glm::quat(1, 0, 0, 0));

@@ -42,6 +42,7 @@ const bool registered = engine::RegisterComponent<GameUIManager>("GameUIManager"
                             .Field("levelNumText", &GameUIManager::levelNumText)
                             .Field("levelProLight", &GameUIManager::levelProLight)
                             .Field("levelProLine", &GameUIManager::levelProLine)
+                            .Field("leftHandMirror", &GameUIManager::leftHandMirror)
                             .Field("screenSize", &GameUIManager::screenSize)
                             .Method("ShowMoney", &GameUIManager::ShowMoney)
                             .Method("Pause", &GameUIManager::Pause)
@@ -80,6 +81,19 @@ void SetLevelPicture(engine::GameObject* o, const std::vector<std::string>& tabl
     const int n = static_cast<int>(table.size());
     image->sprite = table[static_cast<size_t>((((LevelNum - 1) % n) + n) % n)];
     image->SetNativeSize();
+}
+
+// The element's place seen in a mirror down the middle of its parent: anchors, pivot and
+// offset swap sides; doing it twice gives the place back.
+void MirrorLeftRight(engine::GameObject* o) {
+    if (!o) return;
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const float left = 1.0f - rt->anchorMax.x;
+    rt->anchorMax.x = 1.0f - rt->anchorMin.x;
+    rt->anchorMin.x = left;
+    rt->pivot.x = 1.0f - rt->pivot.x;
+    rt->anchoredPosition.x = -rt->anchoredPosition.x;
 }
 
 void SetColor(engine::GameObject* o, glm::vec4 color) {
@@ -125,33 +139,84 @@ float GameUIManager::CanvasScale() const {
     return std::min(screenSize.x / engine::Canvas::kReferenceSize.x, screenSize.y / engine::Canvas::kReferenceSize.y);
 }
 
+float GameUIManager::JoystickScale(JoystickSize size) {
+    switch (size) {
+        case JoystickSize::Small: return 0.8f;
+        case JoystickSize::Large: return 1.25f;
+        case JoystickSize::Normal: break;
+    }
+    return 1.0f;
+}
+
+glm::vec2 GameUIManager::ScreenSizeNow() const {
+    if (const engine::Canvas* canvas = engine::FindCanvas(gameObject())) return canvas->screenSize();
+    return screenSize;
+}
+
+glm::vec2 GameUIManager::JoystickRestPoint() const {
+    return kKnobRest + glm::vec2(0.0f, std::max(0.0f, kBaseRadius * (joystickScale_ - 1.0f)));
+}
+
 glm::vec2 GameUIManager::JoystickRestScreenPoint() const {
-    glm::vec2 size = screenSize;
-    if (const engine::Canvas* canvas = engine::FindCanvas(gameObject())) size = canvas->screenSize();
-    return size * 0.5f + kKnobRest * CanvasScale();
+    return ScreenSizeNow() * 0.5f + JoystickRestPoint() * CanvasScale();
+}
+
+bool GameUIManager::OnRestingBase(glm::vec2 screenPoint) const {
+    const glm::vec2 onCanvas = (screenPoint - ScreenSizeNow() * 0.5f) / CanvasScale();
+    return glm::length(onCanvas - JoystickRestPoint()) <= kBaseRadius * joystickScale_;
 }
 
 void GameUIManager::ChangeBan(const glm::vec2& mousePos, const glm::vec2& mousemovePos) {
     // Presses come in screen pixels, the graphics sit on the canvas: both the base's place and
     // the knob's reach are divided by the canvas scale.
-    glm::vec2 size = screenSize;
-    if (const engine::Canvas* canvas = engine::FindCanvas(gameObject())) size = canvas->screenSize();
+    const glm::vec2 size = ScreenSizeNow();
     const float scale = CanvasScale();
     if (engine::GameObject* base = joystickBan.get()) {
         base->SetActive(true);
         SetAnchored(base, (mousePos - size * 0.5f) / scale);
     }
+    // The reach grows with the joystick; the knob sits in the base's own (scaled) space.
+    const float reach = kKnobRadius * joystickScale_;
     glm::vec2 offset = (mousemovePos - mousePos) / scale;
-    if (glm::length(offset) >= kKnobRadius) offset = glm::normalize(offset) * kKnobRadius;
-    SetAnchored(joystickArea.get(), offset);
+    if (glm::length(offset) >= reach) offset = glm::normalize(offset) * reach;
+    SetAnchored(joystickArea.get(), offset / joystickScale_);
 }
 
 void GameUIManager::ResetBan() {
+    engine::GameObject* base = joystickBan.get();
+    if (joystickFixed_) {
+        SetAnchored(joystickArea.get(), glm::vec2(0.0f));
+        if (base) {
+            base->SetActive(true);
+            SetAnchored(base, JoystickRestPoint());
+        }
+        return;
+    }
     SetAnchored(joystickArea.get(), kKnobRest);
-    if (engine::GameObject* base = joystickBan.get()) base->SetActive(false);
+    if (base) base->SetActive(false);
+}
+
+void GameUIManager::SetUpJoystick() {
+    joystickFixed_ = PlayerOptions::Placement() == JoystickPlacement::Fixed;
+    joystickScale_ = JoystickScale(PlayerOptions::Size());
+    if (engine::GameObject* base = joystickBan.get())
+        base->transform().SetLocalScale(glm::vec3(joystickScale_, joystickScale_, 1.0f));
+}
+
+void GameUIManager::SetUpHand() {
+    const bool left = PlayerOptions::LeftHanded();
+    if (left == mirrored_) return;
+    mirrored_ = left;
+    if (engine::GameObject* group = GunGroup.get())
+        for (size_t i = 0; i < group->childCount(); ++i) MirrorLeftRight(group->child(i));
+    for (engine::ObjectRef& part : leftHandMirror) MirrorLeftRight(part.get());
 }
 
 void GameUIManager::OnShow() {
+    // The player's joystick and hand are taken as the screen opens: a change made on the
+    // start screen plays from the next level on.
+    SetUpHand();
+    SetUpJoystick();
     SetUpSlots();
     SetUpLeader();
     ResetBan();

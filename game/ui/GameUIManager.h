@@ -15,6 +15,7 @@
 #include "engine/core/Sequence.h"
 #include "game/core/GameData.h"
 #include "game/core/GunTypes.h"
+#include "game/core/PlayerOptions.h"
 
 namespace game {
 
@@ -45,6 +46,9 @@ public:
     engine::ObjectRef levelNumText;  // zone text
     engine::ObjectRef levelProLight; // highlight of the level display
     std::vector<engine::ObjectRef> levelProLine;  // segment i shows once mini level i is passed
+    // Mirrored left-right for left-handed play besides the gun slots: the pause button, and
+    // money and diamonds, which give up their corner to it.
+    std::vector<engine::ObjectRef> leftHandMirror;
     // The drawable's size in pixels, set by the program from its window.
     glm::vec2 screenSize{1080.0f, 1920.0f};
 
@@ -57,8 +61,13 @@ public:
     static constexpr const char* kLeaderState = "Leader";     // the hand's drag animation
 
     static constexpr glm::vec2 kKnobRest{0.0f, -570.0f};
-    // How far the knob may leave the base's centre, in canvas units.
+    // How far the knob may leave the base's centre, in canvas units, at the normal size.
     static constexpr float kKnobRadius = 60.0f;
+    // The base's radius at the normal size, in canvas units: a fixed joystick takes the
+    // presses that land within it.
+    static constexpr float kBaseRadius = 160.0f;
+    // The joystick's graphics and the knob's reach against the normal size.
+    static float JoystickScale(JoystickSize size);
 
     // "第 z 区（k/4）" for the saved level count: levels come in zones of four.
     static std::string ZoneText(int LevelNum);
@@ -72,10 +81,21 @@ public:
     // screen pixels: converted with the canvas scale, so the base sits under the finger at any
     // window size.
     void ChangeBan(const glm::vec2& mousePos, const glm::vec2& mousemovePos);
-    // The joystick graphics at rest: knob at its rest point, base hidden.
+    // The joystick graphics at rest: knob at its rest point, base hidden; a fixed joystick's
+    // base stays shown at its rest point with the knob in its middle.
     void ResetBan();
-    // The rest point of the knob in screen pixels (where a keyboard press starts).
+    // The base's centre at rest, from the canvas centre, in canvas units: kKnobRest, raised
+    // for a large joystick so that the base stays clear of the gun slots.
+    glm::vec2 JoystickRestPoint() const;
+    // The rest point of the knob in screen pixels (where a keyboard press starts, and where a
+    // fixed joystick is driven from).
     glm::vec2 JoystickRestScreenPoint() const;
+    // A press at `screenPoint` (screen pixels) lands on the joystick's base at rest.
+    bool OnRestingBase(glm::vec2 screenPoint) const;
+    // The player's joystick and hand as the screen took them at its last showing.
+    bool joystickFixed() const { return joystickFixed_; }
+    float joystickScale() const { return joystickScale_; }
+    bool leftHanded() const { return mirrored_; }
     // The magazine count and the reload flag of the gun in hand; a reload takes the next usable
     // gun into hand.
     void SetGunMsg(int bulletnum, bool bulletReload);
@@ -107,6 +127,9 @@ private:
     engine::ChildRef bossTrail_, bossBar_, leaderFinger_;
     void SetUpSlots();
     void SetUpLeader();
+    void SetUpJoystick();
+    void SetUpHand();
+    glm::vec2 ScreenSizeNow() const;
     void SetUpLevelDisplay();
     void SetUpBossBanner();
     void SetLeaderAlpha(float a);
@@ -115,6 +138,9 @@ private:
 
     bool leaderClose_ = false;
     float alpha_ = 1.0f;
+    bool joystickFixed_ = false;
+    float joystickScale_ = 1.0f;
+    bool mirrored_ = false;  // the template's right-handed places are mirrored now
 };
 
 }  // namespace game

@@ -238,7 +238,7 @@ TEST_F(Program, HelpListsTheFlags) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--save", "--reset-save", "--content", "--report",
                              "--validate-content", "--autoplay", "--count-allocations", "--no-revivals",
-                             "--until-level-ends", "--list-backups", "--restore-save", "--record", "--replay"})
+                             "--until-level-ends", "--list-backups", "--restore-save", "--record", "--replay", "--frame-rate"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
