@@ -1,6 +1,7 @@
 // How the fight's cost grows with its crowd: the busy fight (tests/support/BusyFightScene.h) with
-// 10, 30, 100 and 300 enemies chasing the soldier and firing. A crowd that scales costs the same
-// per enemy at every size.
+// 10, 30, 100 and 300 enemies chasing the soldier and firing (beyond a hundred, a stand-in target
+// for each further hundred, so every size is the same kind of fight). A crowd that scales costs
+// the same per enemy at every size.
 //   stillfire_bench --benchmark_filter=Crowd
 // Counters: perEnemy, the frame's time divided by the enemies in it (shown in seconds);
 // chasing, the enemies still chasing at the end; allocations, name lookups, the shape tests

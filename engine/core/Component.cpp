@@ -10,11 +10,7 @@ Component::Component() { handle_ = HandleTable<Component>::Issue(this); }
 
 Component::~Component() { HandleTable<Component>::Revoke(handle_); }
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::TakeInput(InputStage stage) { world().AddInputTaker(*this, static_cast<int>(stage)); }
-
-World& Component::world() const { return *owner_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
@@ -34,6 +30,22 @@ void Component::SetEnabled(bool enabled) {
     } else if (shown_) {
         w.HideComponent(*this);
     }
+}
+
+void Component::RestFrame() {
+    if (emptyHooks_ & kFrameRest) return;
+    emptyHooks_ |= kFrameRest;
+    TellLiveEntry();
+}
+
+void Component::WakeFrame() {
+    if (!(emptyHooks_ & kFrameRest)) return;
+    emptyHooks_ &= static_cast<uint8_t>(~kFrameRest);
+    TellLiveEntry();
+}
+
+void Component::TellLiveEntry() {
+    if (liveIndex_ >= 0 && owner_ && owner_->world()) owner_->world()->live_[liveIndex_].emptyHooks = emptyHooks_;
 }
 
 void Component::StartSequence(Sequence sequence) {

@@ -73,6 +73,14 @@ protected:
     virtual void OnHide() {}
     virtual void OnDestroyed() {}
 
+    // A component whose OnFrame has nothing to do for a while (an effect with no particles out
+    // and not playing) rests: the frame passes over it without touching it until it wakes,
+    // and a rest outlasts hiding and showing. Waking in the middle of the frame phase is
+    // called this frame if its place comes later, else from the next frame on.
+    void RestFrame();
+    void WakeFrame();
+    bool restingFrame() const { return emptyHooks_ & kFrameRest; }
+
 private:
     friend class World;
     friend class GameObject;
@@ -88,13 +96,17 @@ private:
     bool firstFrameDone_ = false;
     bool pendingDestroy_ = false;
     int liveIndex_ = -1;          // slot in the World's list of shown components
-    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
-    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults
+    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kAllFrameHooks = 7, kFrameRest = 8 };
+    void TellLiveEntry();
+    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults, and the rest
 };
 
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
+
+inline engine::Transform& engine::Component::transform() const { return owner_->transform(); }
+inline engine::World& engine::Component::world() const { return *owner_->world(); }
 
 template <class T>
 T* engine::Component::GetComponent() const {

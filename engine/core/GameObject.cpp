@@ -11,7 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, World* world, bool isTemplate)
-    : name_(std::move(name)), isTemplate_(isTemplate), transform_(*this), world_(world) {
+    : world_(world), isTemplate_(isTemplate), transform_(*this), name_(std::move(name)) {
     handle_ = HandleTable<GameObject>::Issue(this);
 }
 

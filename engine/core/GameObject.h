@@ -136,8 +136,11 @@ private:
     void UpdateActiveInHierarchy();
     void CollectHierarchyChange(bool nowActive, std::vector<GameObject*>& changed);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What a frame reads of a crowd's objects comes first and together (the world, the parent
+    // chain that world positions walk, the flags, the transform, the components); the names
+    // and the rest follow.
+    World* world_ = nullptr;
+    GameObject* parent_ = nullptr;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -145,11 +148,11 @@ private:
     bool pendingDestroy_ = false;
     bool survivesSceneLoad_ = false;
     Transform transform_;
-    Handle handle_;
-    World* world_ = nullptr;
-    GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    Handle handle_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace engine

@@ -168,8 +168,12 @@ void World::RunActivation(const std::vector<ObjectRef>& refs, bool active) {
 
 void World::ShowComponent(Component& c) {
     c.shown_ = true;
-    c.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back({&c, c.emptyHooks_});
+    // A part known to leave all three hooks empty (most of a scene: meshes, materials,
+    // colliders) is not listed at all, so the frame never walks over it.
+    if ((c.emptyHooks_ & Component::kAllFrameHooks) != Component::kAllFrameHooks) {
+        c.liveIndex_ = static_cast<int>(live_.size());
+        live_.push_back({&c, c.emptyHooks_});
+    }
     if (!c.firstFrameDone_) firstFrame_.push_back(&c);
     c.OnShow();
 }
@@ -178,7 +182,7 @@ void World::HideComponent(Component& c) {
     c.shown_ = false;
     if (c.liveIndex_ >= 0) {
         live_[c.liveIndex_] = {};
-        liveHoles_ = true;
+        ++liveHoles_;
         c.liveIndex_ = -1;
     }
     std::erase(firstFrame_, &c);
@@ -350,8 +354,17 @@ void World::ForEachLive(uint8_t hook, Fn&& fn) {
         if (!e.component || (e.emptyHooks & hook) || !e.component->firstFrameDone_) continue;
         ++hookCalls_;
         fn(*e.component);
-        // Still in its place (not hidden by the call): an empty default is not called again.
-        if (live_[i].component == e.component) live_[i].emptyHooks = e.component->emptyHooks_;
+        // Still in its place (not hidden by the call): an empty default is not called again,
+        // and a component found to leave all three empty leaves the list.
+        if (live_[i].component != e.component) continue;
+        const uint8_t empty = e.component->emptyHooks_;
+        if ((empty & Component::kAllFrameHooks) == Component::kAllFrameHooks) {
+            live_[i] = {};
+            e.component->liveIndex_ = -1;
+            ++liveHoles_;
+        } else {
+            live_[i].emptyHooks = empty;
+        }
     }
 }
 
@@ -370,7 +383,9 @@ void World::RunFirstFrames() {
 }
 
 void World::CompactLive() {
-    if (!liveHoles_) return;
+    // The frame passes over holes without touching anything; closing them touches every
+    // component behind the first, so it waits until a quarter of the list is holes.
+    if (liveHoles_ == 0 || liveHoles_ * 4 < live_.size()) return;
     size_t out = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
         if (!live_[i].component) continue;
@@ -378,7 +393,7 @@ void World::CompactLive() {
         live_[out++] = live_[i];
     }
     live_.resize(out);
-    liveHoles_ = false;
+    liveHoles_ = 0;
 }
 
 void World::Frame(float realSeconds) {
@@ -413,7 +428,7 @@ void World::Frame(float realSeconds) {
     }
     if (steps == Time::kMaxStepsPerFrame) stepBacklog_ = std::min(stepBacklog_, double(Time::kFixedStep));
 
-    ForEachLive(Component::kFrameHook, [](Component& c) { c.OnFrame(); });
+    ForEachLive(Component::kFrameHook | Component::kFrameRest, [](Component& c) { c.OnFrame(); });
     sequences_->ResumeDue(time_.time, time_.unscaledTime);
     for (WorldSystem* s : systems_) s->Animate(*this, dt);
     ForEachLive(Component::kLateFrameHook, [](Component& c) { c.OnLateFrame(); });

@@ -168,8 +168,9 @@ private:
     std::vector<AnyComponentRef> inputBindings_, inputRouting_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     uint64_t hierarchyChanges_ = 0;
-    // Shown components, in order of showing, with the per-frame hooks they are known to leave
-    // empty: the frame skips those without touching the component.
+    // Shown components that have a per-frame hook to run, in order of showing, with the hooks
+    // they are known to leave empty (or that rest): the frame skips those without touching the
+    // component. Hidden ones leave holes, closed once they make a quarter of the list.
     struct LiveEntry {
         Component* component = nullptr;
         uint8_t emptyHooks = 0;
@@ -188,7 +189,7 @@ private:
     std::unique_ptr<SequenceScheduler> sequences_;
     double stepBacklog_ = 0;  // game seconds not yet stepped
     uint64_t hookCalls_ = 0;
-    bool liveHoles_ = false;
+    size_t liveHoles_ = 0;
     bool inFrame_ = false;
     bool realTime_ = false;
     bool quitRequested_ = false;

@@ -87,6 +87,7 @@ void ParticleSystem::SeedFor(const glm::vec3& origin) {
 }
 
 void ParticleSystem::Play() {
+    WakeFrame();
     playing_ = true;
     elapsed_ = 0;
     cycleTime_ = 0;
@@ -107,7 +108,11 @@ void ParticleSystem::OnFrame() {
     const Time& time = world().time();
     const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
     Simulate(dt);
-    if (!playing_) return;
+    if (!playing_) {
+        // Nothing out and nothing to emit: no frame work until the next play.
+        if (particles_.empty()) RestFrame();
+        return;
+    }
     if (starting_) {
         starting_ = false;
         lastOrigin_ = transform().position();

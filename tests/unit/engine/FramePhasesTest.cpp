@@ -11,6 +11,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/host/HostMessageQueue.h"
 
 namespace {
@@ -128,6 +129,81 @@ TEST(FramePhases, HooksLeftEmptyAreCalledOnceAndTheOthersInOrder) {
     world.Frame(0.02f);
     EXPECT_EQ(world.hookCalls() - shown, 4u);
     EXPECT_EQ(phases, (std::vector<std::string>{"b step", "c frame", "a frame", "b late frame"}));
+}
+
+// A component with nothing to do for a while rests: the frame passes over it, its place in the
+// order kept, until it wakes; a rest outlasts hiding and showing. An effect rests once it has
+// nothing out and nothing to emit, and wakes when played.
+struct Sleeper : engine::Component {
+    std::string name;
+    bool restNext = false;
+    void OnFrame() override {
+        phases.push_back(name + " frame");
+        if (restNext) RestFrame();
+        restNext = false;
+    }
+    using engine::Component::WakeFrame;
+};
+
+TEST(FramePhases, ARestingComponentIsPassedOverInItsPlaceUntilItWakes) {
+    phases.clear();
+    engine::World world{engine::WorldSettings{}};
+    auto& a = world.CreateObject("a").AddComponent<Sleeper>();
+    a.name = "a";
+    engine::GameObject& bObject = world.CreateObject("b");
+    auto& b = bObject.AddComponent<Sleeper>();
+    b.name = "b";
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    a.restNext = true;
+    world.Frame(0.02f);
+    phases.clear();
+    const uint64_t before = world.hookCalls();
+    world.Frame(0.02f);
+    EXPECT_EQ(phases, (std::vector<std::string>{"b frame"}));
+    EXPECT_EQ(world.hookCalls() - before, 1u) << "the resting one is not called at all";
+
+    bObject.SetActive(false);
+    bObject.SetActive(true);  // b goes to the end of the order; a keeps its place before it
+    a.WakeFrame();
+    world.Frame(0.02f);
+    phases.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(phases, (std::vector<std::string>{"a frame", "b frame"}));
+
+    b.restNext = true;
+    world.Frame(0.02f);
+    bObject.SetActive(false);
+    bObject.SetActive(true);
+    phases.clear();
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_EQ(phases, (std::vector<std::string>{"a frame", "a frame"})) << "shown again, still resting";
+}
+
+TEST(FramePhases, AnEffectWithNothingOutCostsTheFrameNothingAndPlaysWhenPlayed) {
+    engine::World world{engine::WorldSettings{}};
+    auto& fx = world.CreateObject("fx").AddComponent<engine::ParticleSystem>();
+    fx.bursts = {{0, 5}};
+    fx.duration = 0.04f;
+    fx.startLifetime = 0.1f;
+    for (int i = 0; i < 3; ++i) world.Frame(0.02f);
+    uint64_t before = world.hookCalls();
+    world.Frame(0.02f);
+    EXPECT_EQ(world.hookCalls() - before, 0u) << "never played, nothing out";
+
+    fx.Play();
+    world.Frame(0.02f);
+    EXPECT_EQ(fx.liveCount(), 5u);
+    for (int i = 0; i < 10 && fx.isAlive(); ++i) world.Frame(0.02f);
+    ASSERT_FALSE(fx.isAlive()) << "the burst has died out";
+    world.Frame(0.02f);
+    before = world.hookCalls();
+    world.Frame(0.02f);
+    EXPECT_EQ(world.hookCalls() - before, 0u) << "spent";
+    fx.Play();
+    world.Frame(0.02f);
+    EXPECT_EQ(fx.liveCount(), 5u) << "played again";
 }
 
 }  // namespace
