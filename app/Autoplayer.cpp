@@ -13,6 +13,7 @@
 #include "game/level/LiftNames.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
+#include "game/ui/GameUIManager.h"
 
 namespace app {
 
@@ -87,12 +88,15 @@ void Autoplayer::Press(const glm::vec3& direction) {
     engine::Input& input = world_.input();
     if (!pressed_) {
         // The finger goes down first; the drag follows on the next frame, as a thumb's would.
+        // A fixed joystick (the player's option) takes only a press on its base.
+        const game::GameUIManager* screen = game::GameUIManager::instance;
+        thumb_ = screen && screen->joystickFixed() ? screen->JoystickRestScreenPoint() : kThumb;
         input.pointerHeld = true;
-        input.pointerPosition = kThumb;
+        input.pointerPosition = thumb_;
         pressed_ = true;
         return;
     }
-    input.pointerPosition = kThumb + glm::vec2(direction.x, direction.z) * kDrag;
+    input.pointerPosition = thumb_ + glm::vec2(direction.x, direction.z) * kDrag;
 }
 
 void Autoplayer::Release() {

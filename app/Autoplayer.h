@@ -66,6 +66,7 @@ private:
     std::vector<glm::vec3> corners_;  // scratch for path queries
     engine::ObjectRef liftOfPoint_, liftPoint_;  // the end lift and where the soldier stands in it
     bool pressed_ = false;
+    glm::vec2 thumb_{0.0f};  // where the finger went down
     // Dodging and unsticking: a short walk in a set direction.
     glm::vec3 detour_{0};
     float detourLeft_ = 0;
