@@ -15,13 +15,7 @@
 
 namespace golden {
 
-namespace {
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-bool Load(const std::string& path, Picture& out) {
+bool LoadPicture(const std::string& path, Picture& out) {
     int channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(path.c_str(), &out.width, &out.height, &channels, 4),
                                                         stbi_image_free);
@@ -29,6 +23,8 @@ bool Load(const std::string& path, Picture& out) {
     out.rgba.assign(data.get(), data.get() + size_t(out.width) * size_t(out.height) * 4);
     return true;
 }
+
+namespace {
 
 std::filesystem::path GoldenPath(const std::string& name) {
     return std::filesystem::path(STILLFIRE_RENDER_TEST_DIR) / "golden" / (name + ".png");
@@ -40,7 +36,7 @@ std::filesystem::path OutPath(const std::string& name, const char* suffix) {
 
 ::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& pngPath, Tolerance tolerance) {
     Picture actual;
-    if (!Load(pngPath, actual)) return ::testing::AssertionFailure() << "cannot read the screenshot " << pngPath;
+    if (!LoadPicture(pngPath, actual)) return ::testing::AssertionFailure() << "cannot read the screenshot " << pngPath;
 
     const std::filesystem::path goldenPath = GoldenPath(name);
     if (const char* update = std::getenv("STILLFIRE_UPDATE_GOLDEN"); update && *update && *update != '0') {
@@ -50,7 +46,7 @@ std::filesystem::path OutPath(const std::string& name, const char* suffix) {
     }
 
     Picture expected;
-    if (!Load(goldenPath.string(), expected))
+    if (!LoadPicture(goldenPath.string(), expected))
         return ::testing::AssertionFailure() << "no golden picture " << goldenPath
                                              << " (make it with STILLFIRE_UPDATE_GOLDEN=1 and look at it)";
     if (expected.width != actual.width || expected.height != actual.height)

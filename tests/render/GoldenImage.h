@@ -8,10 +8,21 @@
 // before committing). On a mismatch the actual picture and a difference map are written next
 // to the test binary and named in the failure.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace golden {
+
+// A picture as read from a PNG: rows from the top, four bytes a pixel.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+};
+
+// Reads a PNG as RGBA; false if it cannot be read.
+bool LoadPicture(const std::string& path, Picture& out);
 
 struct Tolerance {
     int channel = 24;             // a pixel differs when a channel is further off than this

@@ -8,12 +8,10 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "GoldenImage.h"
 #include "MainSceneShots.h"
@@ -32,24 +30,12 @@ namespace palette = game::sign_palette;
 
 // --- colour vision ---
 
-struct Rgba {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    glm::vec3 at(int x, int y) const {
-        const unsigned char* p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    float alpha(int x, int y) const { return px[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] / 255.0f; }
-};
-
-bool LoadPng(const std::string& path, Rgba& out) {
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(path.c_str(), &out.width, &out.height, &channels, 4),
-                                                        stbi_image_free);
-    if (!data) return false;
-    out.px.assign(data.get(), data.get() + size_t(out.width) * size_t(out.height) * 4);
-    return true;
+// A pixel's colour and its alpha, 0..1.
+glm::vec3 ColourAt(const golden::Picture& picture, int x, int y) {
+    const unsigned char* p = picture.at(x, y);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
 }
+float AlphaAt(const golden::Picture& picture, int x, int y) { return picture.at(x, y)[3] / 255.0f; }
 
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
@@ -110,12 +96,12 @@ Verdict Apart(const glm::vec3& patrol, const glm::vec3& alerted) {
 
 // The colour most of a sprite's opaque pixels have, leaving out its white and dark outlines
 // and marks: its fill.
-glm::vec3 FillOf(const Rgba& png) {
+glm::vec3 FillOf(const golden::Picture& png) {
     std::map<std::array<int, 3>, int> counts;
     for (int y = 0; y < png.height; ++y)
         for (int x = 0; x < png.width; ++x) {
-            if (png.alpha(x, y) < 0.99f) continue;
-            const glm::vec3 c = png.at(x, y);
+            if (AlphaAt(png, x, y) < 0.99f) continue;
+            const glm::vec3 c = ColourAt(png, x, y);
             const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
             if (hi - lo < 0.15f) continue;  // white, grey and the dark outline
             ++counts[{int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))}];
@@ -147,9 +133,9 @@ TEST(SignColours, TheColourSafePairStaysApartForEachColourBlindnessWhereTodaysDo
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.what);
-        Rgba patrol, alerted;
-        ASSERT_TRUE(LoadPng(Sprite(p.patrol), patrol)) << p.patrol;
-        ASSERT_TRUE(LoadPng(Sprite(p.alerted), alerted)) << p.alerted;
+        golden::Picture patrol, alerted;
+        ASSERT_TRUE(golden::LoadPicture(Sprite(p.patrol), patrol)) << p.patrol;
+        ASSERT_TRUE(golden::LoadPicture(Sprite(p.alerted), alerted)) << p.alerted;
         // The sprites are drawn in the palette the cones use.
         ExpectNear(FillOf(patrol), p.patrolColour, p.patrol);
         ExpectNear(FillOf(alerted), p.alertedColour, p.alerted);
@@ -231,15 +217,15 @@ TEST_F(SignsGolden, TheOffScreenArrowsShowTheEyeAndTheExclamation) {
     // The two states' colours as the picture shows them: the mean of the pixels near each
     // palette colour, of which there must be a good number (the arrows' fills), still apart
     // for every sight.
-    Rgba picture;
-    ASSERT_TRUE(LoadPng(shot, picture));
+    golden::Picture picture;
+    ASSERT_TRUE(golden::LoadPicture(shot, picture));
     glm::vec3 sum[2]{};
     int count[2]{};
     const glm::vec3 wanted[2] = {palette::kSafePatrol, palette::kSafeAlerted};
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             for (int k = 0; k < 2; ++k)
-                if (DeltaE(kSights[0], picture.at(x, y), wanted[k]) < 8) sum[k] += picture.at(x, y), ++count[k];
+                if (DeltaE(kSights[0], ColourAt(picture, x, y), wanted[k]) < 8) sum[k] += ColourAt(picture, x, y), ++count[k];
     ASSERT_GT(count[0], 100) << "the blue patrol arrow is drawn";
     ASSERT_GT(count[1], 100) << "the amber alert arrow is drawn";
     const Verdict v = Apart(sum[0] / float(count[0]), sum[1] / float(count[1]));
