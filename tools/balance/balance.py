@@ -300,7 +300,7 @@ def write_svg(path, rows):
     out.append(f'<rect x="{lx}" y="{ly + 8}" width="14" height="10" fill="#cfe8d4"/>')
     out.append(f'<text x="{lx + 20}" y="{ly + 17}">target 90 % to 40 %, ±{BAND:.0f} points</text>')
     out.append(f'<line x1="{lx}" y1="{ly + 30}" x2="{lx + 14}" y2="{ly + 30}" stroke="#1f5fa8" stroke-width="2.5"/>')
-    out.append(f'<text x="{lx + 20}" y="{ly + 34}">measured (N seeds a level)</text>')
+    out.append(f'<text x="{lx + 20}" y="{ly + 34}">measured ({min(r["n"] for r in rows) if rows else 0} seeds a level)</text>')
     out.append("</svg>")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
