@@ -9,7 +9,7 @@ level from a copy of that level's save with revivals declined (--no-revivals), e
 when the level is won or lost (--until-level-ends), several processes side by side (-j), and
 writes the table (docs/BALANCE.md) and the plot of the win rate by level (docs/balance.svg).
 
-    python3 tools/balance/balance.py                     # 20 seeds a level, 4 at a time
+    python3 tools/balance/balance.py                     # 200 seeds a level, 8 at a time
     python3 tools/balance/balance.py --seeds 8 -j 6 --levels 10-16
     python3 tools/balance/balance.py --from-results build/release/balance/results.json
 
@@ -33,6 +33,9 @@ KINDS = ["Melee", "Pistol", "AssaultRifle", "SMG", "Sniper", "HuntingRifle", "Gr
 # 40 % at level 16, falling in a straight line, with no more than 15 points between neighbours.
 CURVE_FROM, CURVE_TO, BAND, STEP = 90.0, 40.0, 10.0, 15.0
 MINI_SECONDS = (40, 90)
+# The measuring runs play seeds 1..N; the map tuner (tune_maps.py) plays seeds from here on, so
+# that the maps are never measured on the seeds they were chosen on.
+TUNE_SEEDS_FROM = 100001
 
 
 def target(level):
@@ -176,6 +179,22 @@ def verdict(rows):
     return notes
 
 
+def standard_error(row):
+    """The binomial standard error of a win rate, in points."""
+    p = row["rate"] / 100.0
+    return 100.0 * (p * (1 - p) / row["n"]) ** 0.5
+
+
+def noise_text(rows):
+    n = min(r["n"] for r in rows)
+    worst = 50.0 / n ** 0.5  # at a win rate of 50 %
+    return (f"The noise: every level is played on N = {n} seeds (1..{n}; the map tuner chooses the maps on seeds "
+            f"from {TUNE_SEEDS_FROM} on, never these). A win rate measured on N seeds has the binomial standard "
+            f"error sqrt(p (1 - p) / N), at most {worst:.1f} points (at 50 %; given beside each rate), and the "
+            f"step between two neighbouring levels about {worst * 2 ** 0.5:.1f} points, against the bounds' "
+            f"{BAND:.0f} points off the line and {STEP:.0f} points a step.")
+
+
 def fmt(value, pattern, empty="-"):
     return empty if value is None else pattern % value
 
@@ -196,13 +215,16 @@ def write_markdown(path, rows, economy, meta):
         f"points of the straight line), no step between neighbouring levels over {STEP:.0f} points, a mini "
         f"level {MINI_SECONDS[0]}-{MINI_SECONDS[1]} s.",
         "",
-        "- **win rate**: levels won on the first try, of N seeds (target in brackets).",
+        "- **win rate**: levels won on the first try, of N seeds, with its binomial standard error",
+        "  (target in brackets).",
         "- **s / mini level**: mean game seconds of play in a mini level, from its first move until its end",
         "  lift carried the soldier off (or the level was won in it), over every mini level cleared in the N",
         "  runs (lost runs count the ones they cleared); the range after it.",
         "- **deaths by enemy kind**: the kind of the enemy whose shot, grenade or blow brought the soldier",
         "  down, over the N runs (one death ends a lost run).",
         "- **HP left at the win**: mean hit points of the soldier at the win, and their share of his maximum.",
+        "",
+        noise_text(rows),
         "",
         "![win rate by level](balance.svg)",
         "",
@@ -217,7 +239,7 @@ def write_markdown(path, rows, economy, meta):
         if r["miniMean"] is not None:
             mini += f" ({r['miniMin']:.0f}-{r['miniMax']:.0f})"
         hp = fmt(r["hpMean"], "%.0f") + (f" ({r['hpPercent']:.0f} %)" if r["hpPercent"] is not None else "")
-        lines.append(f"| {r['level']} | {r['rate']:.0f} % ({target(r['level']):.0f} %) | {mini} | {deaths} | {hp} | "
+        lines.append(f"| {r['level']} | {r['rate']:.0f} % ±{standard_error(r):.1f} ({target(r['level']):.0f} %) | {mini} | {deaths} | {hp} | "
                      f"{r['n']} |")
     notes = verdict(rows)
     lines += ["", "Against the target: " + ("every level within its bounds." if not notes else "; ".join(notes) + "."),
@@ -278,7 +300,7 @@ def write_svg(path, rows):
     out.append(f'<rect x="{lx}" y="{ly + 8}" width="14" height="10" fill="#cfe8d4"/>')
     out.append(f'<text x="{lx + 20}" y="{ly + 17}">target 90 % to 40 %, ±{BAND:.0f} points</text>')
     out.append(f'<line x1="{lx}" y1="{ly + 30}" x2="{lx + 14}" y2="{ly + 30}" stroke="#1f5fa8" stroke-width="2.5"/>')
-    out.append(f'<text x="{lx + 20}" y="{ly + 34}">measured (N seeds a level)</text>')
+    out.append(f'<text x="{lx + 20}" y="{ly + 34}">measured ({min(r["n"] for r in rows) if rows else 0} seeds a level)</text>')
     out.append("</svg>")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
@@ -295,8 +317,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "release", "stillfire"))
     parser.add_argument("--work", default=os.path.join(ROOT, "build", "release", "balance"))
-    parser.add_argument("--seeds", type=int, default=20, help="seeds a level (1..N)")
-    parser.add_argument("-j", "--jobs", type=int, default=4, help="runs side by side")
+    parser.add_argument("--seeds", type=int, default=200, help="seeds a level (1..N)")
+    parser.add_argument("-j", "--jobs", type=int, default=8, help="runs side by side")
     parser.add_argument("--levels", default="1-16", help="e.g. 1-16, 12-16 or 3,7")
     parser.add_argument("--frames", type=int, default=60000, help="the frame limit of a measuring run")
     parser.add_argument("--economy-frames", type=int, default=120000, help="the frame limit of a level of the economy")
@@ -309,6 +331,8 @@ def main():
     if args.from_results:
         data = read_json(args.from_results)
     else:
+        if args.seeds >= TUNE_SEEDS_FROM:
+            raise SystemExit(f"--seeds {args.seeds}: the seeds from {TUNE_SEEDS_FROM} on are the map tuner's")
         if not os.path.exists(args.program):
             raise SystemExit(f"no program at {args.program}: build it first")
         os.makedirs(args.work, exist_ok=True)

@@ -27,8 +27,8 @@ save the same once the maps change. So after the balance tool has measured the t
 give and scales the damage its mini levels are to deal accordingly (the factors are kept in the
 work folder, tune.json, and multiply from one calibration to the next). Last, --search plays
 whole levels: for each mini level in turn it tries the other variants and keeps the one with
-which the level's first-try win rate comes nearest the curve, on seeds 101.. of its own, so
-that the balance tool's seeds 1..N then measure the maps afresh.
+which the level's first-try win rate comes nearest the curve, on seeds of its own (100001 on,
+like every run of this tool), so that the balance tool's seeds 1..N then measure the maps afresh.
 
 It needs the level saves of an earlier balance run (build/release/balance/saves).
 """
@@ -150,9 +150,9 @@ def win_rate(program, work, pool, root, level, seeds, frames):
 def search(args, table, content):
     """Whole levels, played: for each mini level in turn, the variant (of the few nearest its
     current one in damage) with which the level's win rate comes nearest the curve. On seeds of
-    their own (101 on), so that the balance tool's seeds 1..N measure the result afresh."""
+    their own (balance.TUNE_SEEDS_FROM on), so that the balance tool's seeds 1..N measure the result afresh."""
     variants = levelgen.load_variants()
-    seeds = list(range(101, 101 + args.seeds))
+    seeds = list(range(balance.TUNE_SEEDS_FROM, balance.TUNE_SEEDS_FROM + args.seeds))
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for level in balance.parse_levels(args.search):
             minis = len(table[f"Level{level}"]["MiniLevel"])
@@ -234,7 +234,8 @@ def main():
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = {pool.submit(play, args.program, args.work, root, level, seed, args.frames, mini > 0): (level, mini, variant)
-                   for level, mini, variant, root in jobs for seed in range(1, args.seeds + 1)}
+                   for level, mini, variant, root in jobs
+                   for seed in range(balance.TUNE_SEEDS_FROM, balance.TUNE_SEEDS_FROM + args.seeds)}
         for future in concurrent.futures.as_completed(futures):
             results.setdefault(futures[future], []).append(future.result())
     print(f"{len(futures)} runs in {time.time() - started:.0f} s")

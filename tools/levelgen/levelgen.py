@@ -49,6 +49,11 @@ def danger(kind, level):
 # A mini level's enemies (and up to one more), by level: every shot hurts more as the levels go
 # on (2 more for each level won), so the later levels hold fewer, spread over more rooms.
 ENEMIES = {2: 8, 3: 8, 4: 8, 5: 8, 6: 8, 7: 8, 8: 8, 9: 7, 10: 7, 11: 6, 12: 6, 13: 5, 14: 4, 15: 4, 16: 4}
+# Rooms a mini level, by level (six where not named): the last levels hold the fewest enemies, so
+# they have the most ground between them, to keep a mini level at 40 s or more. A boss room has
+# halls on the way to the arena: three, four in the last levels.
+ROOMS = {**{level: 5 for level in range(2, 9)}, 14: 7, 15: 7, 16: 7}
+BOSS_ROOMS = {14: 5, 15: 5, 16: 5}
 MAX_GUARDS = 6                     # a boss room's guards at most (the content check holds it)
 DOOR_QUIET = 7.0                   # no enemy starts this near the start lift's door (the check: 6 in sight)
 # The boss's gun turns over from level to level.
@@ -115,9 +120,9 @@ class Room:
 def plan_rooms(rnd, level, boss):
     """Room styles and depths, far to near. Rooms are fought one after another, each behind
     its own walls, so that a mini level lasts (40-90 s) without the whole of it at once."""
-    count = 5 if level <= 8 else 6  # later levels: more rooms, so fewer enemies to a room
+    count = ROOMS.get(level, 6)  # later levels: more rooms, so fewer enemies to a room
     if boss:
-        count = 4  # three halls on the way, then the arena
+        count = BOSS_ROOMS.get(level, 4)  # halls on the way, then the arena
     styles = []
     pool = ["hall", "pillars", "split", "gallery", "hall"]
     for i in range(count):
