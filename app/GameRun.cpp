@@ -211,6 +211,12 @@ int RunGame(const RunOptions& given) {
         FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(replayer ? windowInput : world.input())) break;
+            // A phone in the background draws nothing and runs no frame until it comes back.
+            if (window && window->inBackground()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
             if (replayer)
                 replayer->BeforeFrame(stats.frames + 1, world.input(), world.random(),
                                       window ? window->drawableSize() : glm::ivec2(0));

@@ -198,6 +198,12 @@ void Window::HandleEvent(const SDL_Event& e, Input& input) {
         case SDL_APP_WILLENTERBACKGROUND: input.PostAppLife(AppLife::WillEnterBackground); break;
         case SDL_APP_DIDENTERBACKGROUND:
             background_ = true;
+            // the system takes the fingers away without lifting them
+            for (int i = 0; i < Input::kPointers; ++i)
+                if (fingerIds_[i] != -1) {
+                    SetPointer(input, i, input.PointerPosition(i), false);
+                    fingerIds_[i] = -1;
+                }
             input.PostAppLife(AppLife::DidEnterBackground);
             break;
         case SDL_APP_WILLENTERFOREGROUND: input.PostAppLife(AppLife::WillEnterForeground); break;
