@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include <CLI/CLI.hpp>
 
@@ -92,6 +93,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
            "Cap of a windowed run: 30, 60 or display (default: the player's option, else the display's rate)")
         ->check(CLI::IsMember({"30", "60", "display"}))
         ->type_name("30|60|display");
+    cli.add_option_function<std::string>(
+           "--safe-area",
+           [&o](const std::string& value) {
+               if (std::sscanf(value.c_str(), "%f,%f,%f,%f", &o.safeArea[0], &o.safeArea[1], &o.safeArea[2], &o.safeArea[3]) != 4)
+                   throw CLI::ValidationError("--safe-area", "give four numbers: top,bottom,left,right");
+           },
+           "Keep the buttons out of insets from the top, bottom, left and right edges, in canvas units (as a phone's notch)")
+        ->type_name("T,B,L,R");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -46,12 +46,14 @@ constexpr long kFramesWithoutWindow = 600;
 constexpr float kLongestFrameSeconds = 0.1f;
 // The interface and the joystick follow the drawable's size (a headless run keeps the
 // canvas's reference size).
-void FitInterfaceTo(engine::World& world, const glm::ivec2& size) {
+void FitInterfaceTo(engine::World& world, const glm::ivec2& size, const engine::SafeArea& safe) {
     if (size.x <= 0 || size.y <= 0) return;
     // Every canvas at the top of the scene: the loading scene's as well as the main one's.
     for (size_t i = 0; i < world.rootCount(); ++i)
-        if (auto* canvas = world.root(i)->GetComponent<engine::Canvas>())
+        if (auto* canvas = world.root(i)->GetComponent<engine::Canvas>()) {
             canvas->SetScreenSize(static_cast<float>(size.x), static_cast<float>(size.y));
+            canvas->SetSafeArea(safe);
+        }
     if (game::GameUIManager* screen = game::GameUIManager::instance) screen->screenSize = glm::vec2(size);
 }
 
@@ -201,6 +203,9 @@ int RunGame(const RunOptions& given) {
         std::optional<RunReplayer> replayer;
         if (replay) replayer.emplace(*replay);
         engine::Input windowInput;  // a replay's window events, kept from the game
+        // SDL 2.26 tells no safe area: the desktop takes it from --safe-area; a phone's build
+        // would take the insets from its platform side and pass them the same way.
+        const engine::SafeArea safeArea{options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
         ReplayPurchaseWatch purchaseWatch;
         RunChart chart;
         auto last = std::chrono::steady_clock::now();
@@ -211,13 +216,19 @@ int RunGame(const RunOptions& given) {
         FrameMeter meter(options.countAllocations);
         while (!world.quitRequested() && (frames < 0 || stats.frames < frames)) {
             if (window && !window->PumpEvents(replayer ? windowInput : world.input())) break;
+            // A phone in the background draws nothing and runs no frame until it comes back.
+            if (window && window->inBackground()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
             if (replayer)
                 replayer->BeforeFrame(stats.frames + 1, world.input(), world.random(),
                                       window ? window->drawableSize() : glm::ivec2(0));
             // A replay fits the interface to the recorded size (none for a run without a window).
             const glm::ivec2 screen = replayer ? replayer->size() : window ? window->drawableSize() : glm::ivec2(0);
             if (renderer) renderer->SetViewport(window->drawableSize());
-            if (window || replayer) FitInterfaceTo(world, screen);
+            if (window || replayer) FitInterfaceTo(world, screen, safeArea);
             meter.BeginFrame(stats.frames + 1);
             const engine::Random drawnFrom = world.random();
             if (autoplayer) autoplayer->BeforeFrame();

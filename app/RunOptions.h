@@ -36,6 +36,9 @@ struct RunOptions {
     // A windowed run's frame-rate cap, frames a second (0: the display's own rate); unset: the
     // player's saved option.
     std::optional<int> frameRate;
+    // Insets of the interface from the top, bottom, left and right edges, canvas units (a
+    // phone's notch and corners, tried on the desktop).
+    float safeArea[4] = {0, 0, 0, 0};
 };
 
 // Parses argv; returns the exit code to stop with (help, bad flags) or nothing to go on.

@@ -9,6 +9,8 @@
 namespace engine {
 
 namespace {
+static_assert(Input::kPointers == 5, "the window keeps one finger id per pointer slot");
+
 bool TryContext(SDL_Window* window, bool gles, SDL_GLContext& out) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -30,8 +32,29 @@ bool KeyFromScancode(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_D: key = Key::D; return true;
         case SDL_SCANCODE_SPACE: key = Key::Space; return true;
         case SDL_SCANCODE_RETURN: key = Key::Enter; return true;
+        // the phone's back button; Backspace stands in for it on a desktop keyboard
+        case SDL_SCANCODE_AC_BACK: key = Key::Back; return true;
+        case SDL_SCANCODE_BACKSPACE: key = Key::Back; return true;
         default: return false;
     }
+}
+// Which contexts to try, in order: STILLFIRE_GL=gles or =gl asks for one alone; otherwise a
+// phone tries GLES first and the desktop GL 3.3 first.
+int ContextOrder(bool order[2]) {
+    const char* asked = SDL_getenv("STILLFIRE_GL");
+    if (asked && SDL_strcasecmp(asked, "gles") == 0) {
+        order[0] = true;
+        return 1;
+    }
+    if (asked && SDL_strcasecmp(asked, "gl") == 0) {
+        order[0] = false;
+        return 1;
+    }
+    const char* platform = SDL_GetPlatform();
+    const bool phone = SDL_strcmp(platform, "Android") == 0 || SDL_strcmp(platform, "iOS") == 0;
+    order[0] = phone;
+    order[1] = !phone;
+    return 2;
 }
 }  // namespace
 
@@ -39,6 +62,11 @@ Expected<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
     // The engine turns touches into the pointer itself; SDL's made-up twins are dropped below too.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The phone's back button arrives as a key (SDL_SCANCODE_AC_BACK) rather than ending the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The loop keeps pumping in the background (drawing nothing), so the background events
+    // reach the game before the system may end the program.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("no display could be opened (") + SDL_GetError() +
                      "); run with --headless, or with --screenshot FILE to render without a display"};
@@ -64,13 +92,14 @@ Expected<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
                      "); run with --headless, or with --screenshot FILE to render without a display"};
     }
     SDL_GLContext context = nullptr;
-    if (TryContext(w->window_, false, context)) {
-        w->gles_ = false;
-    } else if (TryContext(w->window_, true, context)) {
-        w->gles_ = true;
-    } else {
-        return Error{std::string("no OpenGL 3.3 or OpenGL ES 3.0 context (") + SDL_GetError() +
-                     "); run with --headless"};
+    bool order[2] = {false, true};
+    const int kinds = ContextOrder(order);
+    for (int i = 0; i < kinds && !context; ++i)
+        if (TryContext(w->window_, order[i], context)) w->gles_ = order[i];
+    if (!context) {
+        const std::string which = kinds == 1 ? (order[0] ? "OpenGL ES 3.0 (STILLFIRE_GL=gles)" : "OpenGL 3.3 (STILLFIRE_GL=gl)")
+                                             : "OpenGL 3.3 or OpenGL ES 3.0";
+        return Error{"no " + which + " context (" + SDL_GetError() + "); run with --headless"};
     }
     w->context_ = context;
     SDL_GL_MakeCurrent(w->window_, context);
@@ -136,31 +165,64 @@ void Window::HandleEvent(const SDL_Event& e, Input& input) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (fingerIds_[0] != -1) break;  // a finger has pointer 0
             input.pointerPosition = fromWindowPoint(e.button.x, e.button.y);
             input.pointerHeld = e.type == SDL_MOUSEBUTTONDOWN;
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerIds_[0] != -1) break;
             input.pointerPosition = fromWindowPoint(e.motion.x, e.motion.y);
             break;
-        case SDL_FINGERDOWN:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerId_ != -1) break;
-            fingerId_ = e.tfinger.fingerId;
-            input.pointerPosition = fromTouch(e.tfinger.x, e.tfinger.y);
-            input.pointerHeld = true;
+        case SDL_FINGERDOWN: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            int slot = -1;
+            for (int i = 0; i < Input::kPointers && slot < 0; ++i)
+                if (fingerIds_[i] == -1 && (i > 0 || !input.pointerHeld)) slot = i;
+            if (slot < 0) break;  // more fingers than slots: the extra ones do nothing
+            fingerIds_[slot] = e.tfinger.fingerId;
+            SetPointer(input, slot, fromTouch(e.tfinger.x, e.tfinger.y), true);
             break;
+        }
         case SDL_FINGERMOTION:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || e.tfinger.fingerId != fingerId_) break;
-            input.pointerPosition = fromTouch(e.tfinger.x, e.tfinger.y);
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            for (int i = 0; i < Input::kPointers; ++i) {
+                if (fingerIds_[i] != e.tfinger.fingerId) continue;
+                const bool up = e.type == SDL_FINGERUP;
+                SetPointer(input, i, fromTouch(e.tfinger.x, e.tfinger.y), !up);
+                if (up) fingerIds_[i] = -1;
+                break;
+            }
             break;
-        case SDL_FINGERUP:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || e.tfinger.fingerId != fingerId_) break;
-            input.pointerPosition = fromTouch(e.tfinger.x, e.tfinger.y);
-            input.pointerHeld = false;
-            fingerId_ = -1;
+        }
+        case SDL_APP_WILLENTERBACKGROUND: input.PostAppLife(AppLife::WillEnterBackground); break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            background_ = true;
+            // the system takes the fingers away without lifting them
+            for (int i = 0; i < Input::kPointers; ++i)
+                if (fingerIds_[i] != -1) {
+                    SetPointer(input, i, input.PointerPosition(i), false);
+                    fingerIds_[i] = -1;
+                }
+            input.PostAppLife(AppLife::DidEnterBackground);
             break;
+        case SDL_APP_WILLENTERFOREGROUND: input.PostAppLife(AppLife::WillEnterForeground); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            input.PostAppLife(AppLife::DidEnterForeground);
+            break;
+        case SDL_APP_LOWMEMORY: input.PostAppLife(AppLife::LowMemory); break;
         default: break;
     }
+}
+
+void Window::SetPointer(Input& input, int slot, glm::vec2 at, bool held) {
+    if (slot == 0) {
+        input.pointerPosition = at;
+        input.pointerHeld = held;
+        return;
+    }
+    input.fingers[size_t(slot - 1)] = {at, held};
 }
 
 bool Window::fullscreen() const {

@@ -1,7 +1,11 @@
 #pragma once
 // The game's window and its GL context (SDL2). Portrait, resizable, high-DPI aware; a GL 3.3
-// core context, or GLES 3.0 where desktop GL is missing. Pumps SDL's events into the World's
-// Input: the pointer in drawable pixels with the origin bottom left and y up.
+// core context, or GLES 3.0 where desktop GL is missing. A phone (Android, iOS) asks for GLES
+// 3.0 first; STILLFIRE_GL=gles (or =gl) in the environment asks for one kind alone, so the
+// GLES path runs on the desktop too. Pumps SDL's events into the World's Input: the pointers in
+// drawable pixels with the origin bottom left and y up (the mouse or the first finger as
+// pointer 0, further fingers in the next free slots), the keys (the phone's back button as
+// Key::Back), and the program's life (background, foreground, low memory) as AppLife.
 #include <memory>
 #include <string>
 
@@ -44,17 +48,24 @@ public:
     bool fullscreen() const;
     void SetFullscreen(bool on);
     bool isGles() const { return gles_; }
+    // Between the platform's "entered the background" and "entered the foreground": the loop
+    // draws nothing meanwhile.
+    bool inBackground() const { return background_; }
     bool closeRequested() const { return closeRequested_; }
 
 private:
     Window() = default;
     void HandleEvent(const SDL_Event& event, Input& input);
+    static void SetPointer(Input& input, int slot, glm::vec2 at, bool held);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
     bool closeRequested_ = false;
-    long long fingerId_ = -1;  // the finger that drives the pointer; -1: none down
+    bool background_ = false;
+    // The finger in each pointer slot (Input::kPointers); -1: free. Slot 0 is free only while
+    // the mouse button is up too.
+    long long fingerIds_[5] = {-1, -1, -1, -1, -1};
 };
 
 }  // namespace engine

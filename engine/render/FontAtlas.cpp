@@ -53,6 +53,7 @@ const FontAtlas::Glyph& FontAtlas::Find(char32_t codePoint, float pixels, float&
     const float rasterSize = kSizes[bucket];
     scale = pixels / rasterSize;
     const uint64_t key = uint64_t(codePoint) << 8 | uint64_t(bucket);
+    usedThisFrame_ = true;
     auto it = glyphs_.find(key);
     if (it == glyphs_.end()) it = glyphs_.emplace(key, Rasterise(codePoint, rasterSize)).first;
     return it->second;
@@ -71,6 +72,7 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codePoint, float pixels) {
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return g;
 
+    if (!hasPage()) texture_ = Texture::Coverage(kAtlasSize, kAtlasSize);  // freed by a low-memory release
     constexpr int kPad = 2;  // keeps linear filtering from reading the neighbours
     if (penX_ + w + kPad > kAtlasSize) {
         penX_ = 1;
@@ -97,6 +99,16 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codePoint, float pixels) {
     penX_ += w + kPad;
     rowHeight_ = std::max(rowHeight_, h);
     return g;
+}
+
+size_t FontAtlas::ReleaseUnused() {
+    if (usedThisFrame_ || !hasPage()) return 0;
+    texture_ = Texture();
+    glyphs_.clear();
+    penX_ = penY_ = 1;
+    rowHeight_ = 0;
+    fullReported_ = false;
+    return 1;
 }
 
 }  // namespace engine

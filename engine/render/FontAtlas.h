@@ -44,6 +44,13 @@ public:
     const Texture& texture() const { return texture_; }
     size_t glyphCount() const { return glyphs_.size(); }
 
+    // Low memory: the glyph page is one texture; when no glyph was asked for since BeginFrame
+    // (no text on screen) it is freed with every glyph, and made again by the next text.
+    // Returns the pages freed (0 or 1).
+    void BeginFrame() { usedThisFrame_ = false; }
+    size_t ReleaseUnused();
+    bool hasPage() const { return texture_.id() != 0; }
+
     static constexpr int kAtlasSize = 2048;
     static constexpr float kSizes[] = {24.0f, 48.0f, 96.0f};
 
@@ -60,6 +67,7 @@ private:
     std::vector<uint8_t> scratch_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // shelf packing
     bool fullReported_ = false;
+    bool usedThisFrame_ = false;
 };
 
 }  // namespace engine

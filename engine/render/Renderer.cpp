@@ -42,6 +42,7 @@ Expected<std::unique_ptr<Renderer>> Renderer::Create(World& world, bool gles, co
     for (Status made : {MakePass(r->scene_, gles), MakePass(r->effects_, gles), MakePass(r->sprites_, gles, *flat),
                         MakePass(r->ui_, gles, *flat)})
         if (!made) return Error{made.error()};
+    r->flat_ = *flat;
     r->modelViews_ = std::make_unique<ModelViewPass>(*r->scene_);
     r->ui_->SetModelViews(r->modelViews_.get());
     world.AddSystem(r.get());
@@ -56,6 +57,8 @@ glm::vec3 Renderer::Shade(const glm::vec3& base, const glm::vec3& normal) { retu
 
 void Renderer::Render(World& world) {
     drawCalls_ = 0;
+    flat_->textures.BeginFrame();
+    flat_->font->BeginFrame();
     gl::Viewport(0, 0, viewport_.x, viewport_.y);
     gl::ClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
     gl::DepthMask(GL_TRUE);
@@ -82,7 +85,10 @@ void Renderer::Render(World& world) {
         sprites_->Draw(world, frame_, drawCalls_);
     }
     ui_->Draw(world, frame_, drawCalls_);
+    if (world.input().AppLifeThisFrame(AppLife::LowMemory)) ReleaseUnusedPages();
 }
+
+size_t Renderer::ReleaseUnusedPages() { return flat_->textures.ReleaseUnused() + flat_->font->ReleaseUnused(); }
 
 void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
     const int w = viewport_.x, h = viewport_.y;

@@ -24,6 +24,8 @@ class WorldSpriteRenderer;
 class UiRenderer;
 class ModelViewPass;
 
+struct FlatAssets;
+
 class Renderer : public WorldSystem {
 public:
     int order() const override { return kRenderOrder; }
@@ -42,6 +44,14 @@ public:
     int drawCalls() const { return drawCalls_; }
     const FrameView& lastFrame() const { return frame_; }
     const SceneRenderer& scene() const { return *scene_; }  // the opaque world's pass
+
+    // Low memory (the platform's AppLife::LowMemory, seen in the frame that follows it): after
+    // that frame's drawing, the sprite atlas pages and the glyph page that nothing on screen
+    // drew from are freed; what is asked for again later is loaded again. Returns the pages
+    // freed. Called by Render itself; public for tests.
+    size_t ReleaseUnusedPages();
+    // The sprites and the font the flat passes share.
+    const FlatAssets& flatAssets() const { return *flat_; }
 
     // Reads the framebuffer back as RGBA rows from the top, alpha forced to 255.
     void ReadPixels(std::vector<uint8_t>& rgba) const;
@@ -66,6 +76,7 @@ private:
     std::unique_ptr<WorldSpriteRenderer> sprites_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<ModelViewPass> modelViews_;
+    std::shared_ptr<FlatAssets> flat_;
 };
 
 }  // namespace engine

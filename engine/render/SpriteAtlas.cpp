@@ -31,6 +31,7 @@ glm::ivec2 HalveInto(const std::vector<uint8_t>& from, glm::ivec2 size, std::vec
 
 struct SpriteAtlas::Page {
     Texture texture;
+    bool used = false;  // a picture drawn since the last BeginFrame came from it
     stbrp_context context{};
     std::vector<stbrp_node> nodes;
 };
@@ -56,6 +57,7 @@ SpriteRegion SpriteAtlas::Add(int width, int height, const uint8_t* rgba) {
                            (height + kCell - 1) / kCell * kCell + 2 * kCell);
     if (block.x > kPageSize || block.y > kPageSize) {
         own_.push_back(Texture::FromRgba(width, height, rgba));
+        ownUsed_.push_back(true);
         region.texture = own_.back().id();
         return region;
     }
@@ -76,11 +78,53 @@ SpriteRegion SpriteAtlas::Add(int width, int height, const uint8_t* rgba) {
         Place(*page, block.x / kCell, block.y / kCell, at);  // an empty page takes any block that fits it
     }
     Upload(*page, at, width, height, rgba, block);
+    page->used = true;  // what is added is about to be drawn
     region.texture = page->texture.id();
     const float inv = 1.0f / float(kPageSize);
     region.uvMin = glm::vec2(at + kCell) * inv;
     region.uvMax = glm::vec2(at + kCell + glm::ivec2(width, height)) * inv;
     return region;
+}
+
+void SpriteAtlas::BeginFrame() {
+    for (auto& p : pages_) p->used = false;
+    ownUsed_.assign(ownUsed_.size(), false);
+}
+
+void SpriteAtlas::MarkUsed(unsigned texture) {
+    for (auto& p : pages_)
+        if (p->texture.id() == texture) {
+            p->used = true;
+            return;
+        }
+    for (size_t i = 0; i < own_.size(); ++i)
+        if (own_[i].id() == texture) ownUsed_[i] = true;
+}
+
+void SpriteAtlas::ReleaseUnused(std::vector<unsigned>& released) {
+    size_t kept = 0;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i]->used) {
+            if (kept != i) pages_[kept] = std::move(pages_[i]);
+            ++kept;
+            continue;
+        }
+        released.push_back(pages_[i]->texture.id());
+        pages_[i].reset();
+    }
+    pages_.resize(kept);
+    kept = 0;
+    for (size_t i = 0; i < own_.size(); ++i) {
+        if (ownUsed_[i]) {
+            if (kept != i) own_[kept] = std::move(own_[i]);
+            ownUsed_[kept++] = true;
+            continue;
+        }
+        released.push_back(own_[i].id());
+        own_[i] = Texture();
+    }
+    own_.resize(kept);
+    ownUsed_.resize(kept);
 }
 
 void SpriteAtlas::Upload(Page& page, glm::ivec2 at, int width, int height, const uint8_t* rgba, glm::ivec2 block) {

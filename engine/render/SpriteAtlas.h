@@ -44,6 +44,13 @@ public:
     size_t pageCount() const { return pages_.size(); }
     size_t ownTextureCount() const { return own_.size(); }
 
+    // Low memory: the pages (and pictures of their own) that no picture drawn since the last
+    // BeginFrame came from are freed; their textures' ids are appended to `released` so the
+    // regions that point into them can be forgotten. A later Add opens pages again.
+    void BeginFrame();
+    void MarkUsed(unsigned texture);
+    void ReleaseUnused(std::vector<unsigned>& released);
+
 private:
     struct Page;
     bool Place(Page& page, int cellsX, int cellsY, glm::ivec2& at);
@@ -51,6 +58,7 @@ private:
 
     std::vector<std::unique_ptr<Page>> pages_;
     std::vector<Texture> own_;
+    std::vector<bool> ownUsed_;  // beside own_
     std::vector<uint8_t> picture_, smaller_, block_;  // scratch for one picture's levels
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteTextures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -23,7 +24,10 @@ SpriteTextures::SpriteTextures(std::filesystem::path generatedRoot)
     : root_(std::move(generatedRoot)), id_(NextTexturesId()) {}
 
 const SpriteRegion& SpriteTextures::Get(std::string_view sprite, SpriteCache& cache, const GameObject& user) {
-    if (cache.resolvedBy == id_ && cache.name == sprite) return *cache.region;
+    if (cache.resolvedBy == id_ && cache.name == sprite) {
+        if (!cache.region->plain) atlas_.MarkUsed(cache.region->texture);
+        return *cache.region;
+    }
     const SpriteRegion& region = Get(sprite, user);
     cache.name.assign(sprite);
     cache.resolvedBy = id_;
@@ -110,7 +114,21 @@ const SpriteRegion& SpriteTextures::Get(std::string_view sprite, const GameObjec
         }
         it = regions_.emplace(std::string(sprite), region).first;
     }
+    if (!it->second.plain) atlas_.MarkUsed(it->second.texture);
     return it->second;
+}
+
+size_t SpriteTextures::ReleaseUnused() {
+    released_.clear();
+    atlas_.ReleaseUnused(released_);
+    if (released_.empty()) return 0;
+    for (auto it = regions_.begin(); it != regions_.end();) {
+        const bool gone = !it->second.plain &&
+                          std::find(released_.begin(), released_.end(), it->second.texture) != released_.end();
+        it = gone ? regions_.erase(it) : std::next(it);
+    }
+    id_ = NextTexturesId();  // the caches' regions may have been erased: each resolves again
+    return released_.size();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +32,12 @@ public:
     const SpriteRegion& Get(std::string_view sprite, SpriteCache& cache, const GameObject& user);
     const SpriteAtlas& atlas() const { return atlas_; }
 
+    // Low memory: frees the atlas pages no picture drawn since BeginFrame came from, and
+    // forgets the pictures on them (loaded again when next asked for). Every cache is
+    // resolved afresh once after a release that freed anything. Returns the pages freed.
+    void BeginFrame() { atlas_.BeginFrame(); }
+    size_t ReleaseUnused();
+
     // The picture's file and its size in pixels from the PNG header alone (no decoding, no GL):
     // what Image::SetNativeSize asks. Empty when the file is missing or not a PNG. A name is a
     // resource path (Resources::CheckPath): one that would lead outside the pictures is an Error.
@@ -47,6 +54,7 @@ private:
     std::unordered_map<std::string, SpriteRegion, Hash, std::equal_to<>> regions_;
     SpriteAtlas atlas_;
     SpriteRegion plain_;
+    std::vector<unsigned> released_;
 };
 
 }  // namespace engine

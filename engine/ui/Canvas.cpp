@@ -31,6 +31,21 @@ void Canvas::SetScreenSize(float width, float height) {
     scale_ = std::min(width / kReferenceSize.x, height / kReferenceSize.y);
 }
 
+void Canvas::SetSafeArea(const SafeArea& area) {
+    safeArea_ = {std::max(area.top, 0.0f), std::max(area.bottom, 0.0f), std::max(area.left, 0.0f),
+                 std::max(area.right, 0.0f)};
+}
+
+UiRect Canvas::safeRect() const {
+    const glm::vec2 s = size();
+    // never less than a quarter of each side, whatever the insets say
+    const float x = std::min(safeArea_.left + safeArea_.right, s.x * 0.75f);
+    const float y = std::min(safeArea_.bottom + safeArea_.top, s.y * 0.75f);
+    const float kx = safeArea_.left + safeArea_.right > 0.0f ? x / (safeArea_.left + safeArea_.right) : 0.0f;
+    const float ky = safeArea_.bottom + safeArea_.top > 0.0f ? y / (safeArea_.bottom + safeArea_.top) : 0.0f;
+    return {glm::vec2(safeArea_.left * kx, safeArea_.bottom * ky), s - glm::vec2(safeArea_.right * kx, safeArea_.top * ky)};
+}
+
 void Canvas::CollectDrawOrder(std::vector<const GameObject*>& out) const {
     out.clear();
     CollectShown(gameObject(), out);

@@ -8,6 +8,7 @@ namespace engine {
 
 struct PointerEvent {
     glm::vec2 position{0};  // drawable pixels, origin bottom left, y up
+    int pointer = 0;        // which pointer (Input::PointerPosition): 0 the mouse or first finger
 };
 
 class PointerHandler {

@@ -50,54 +50,57 @@ GameObject* PointerRouter::HitTest(GameObject& canvasRoot, glm::vec2 screen) {
     return TopmostUnder(canvasRoot, screen);
 }
 
-void PointerRouter::Reset() {
-    pressed_ = nullptr;
-    held_ = false;
-    inside_ = false;
-}
+void PointerRouter::Reset() { presses_.fill(Press{}); }
 
 void PointerRouter::Update(GameObject& canvasRoot, const Input& input) {
-    const PointerEvent event{input.pointerPosition};
-    GameObject* pressed = pressed_.get();
-    if (pressed && !pressed->activeInHierarchy()) pressed_ = pressed = nullptr;  // hidden mid-press: forgotten
+    for (int p = 0; p < Input::kPointers; ++p) {
+        // a handler may hide the canvas itself: the presses are forgotten then
+        if (!canvasRoot.activeInHierarchy()) return;
+        Route(canvasRoot, presses_[size_t(p)], PointerEvent{input.PointerPosition(p), p}, input.PointerHeld(p));
+    }
+}
 
-    if (input.pointerHeld && !held_) {
-        held_ = true;
-        last_ = pressAt_ = event.position;
-        pressed_ = nullptr;
+void PointerRouter::Route(GameObject& canvasRoot, Press& press, const PointerEvent& event, bool held) {
+    GameObject* pressed = press.pressed.get();
+    if (pressed && !pressed->activeInHierarchy()) press.pressed = pressed = nullptr;  // hidden mid-press: forgotten
+
+    if (held && !press.held) {
+        press.held = true;
+        press.last = press.pressAt = event.position;
+        press.pressed = nullptr;
         GameObject* target = HitTest(canvasRoot, event.position);
         while (target && !HasHandler(*target) && target != &canvasRoot) target = target->parent();
         if (!target || !HasHandler(*target)) return;  // a blocking panel with nobody to tell
-        pressed_ = target;
-        inside_ = true;
+        press.pressed = target;
+        press.inside = true;
         ForEachPointerHandler(*target, [&](PointerHandler& h) { h.OnPointerDown(event); });
         return;
     }
-    if (!input.pointerHeld && held_) {
-        held_ = false;
-        pressed_ = nullptr;
+    if (!held && press.held) {
+        press.held = false;
+        press.pressed = nullptr;
         if (pressed) ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
         return;
     }
-    if (!held_ || !pressed || event.position == last_) return;
-    last_ = event.position;
+    if (!press.held || !pressed || event.position == press.last) return;
+    press.last = event.position;
     const Canvas* canvas = canvasRoot.GetComponent<Canvas>();
     const float threshold = kDragThreshold * (canvas ? canvas->scale() : 1.0f);
-    if (glm::length(event.position - pressAt_) > threshold) {
+    if (glm::length(event.position - press.pressAt) > threshold) {
         if (GameObject* scroll = ScrollViewAbove(*pressed)) {
             ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerCancel(event); });
-            pressed_ = pressed = scroll;
-            inside_ = ScreenRectOf(*scroll).Contains(pressAt_);
-            const PointerEvent began{pressAt_};
+            press.pressed = pressed = scroll;
+            press.inside = ScreenRectOf(*scroll).Contains(press.pressAt);
+            const PointerEvent began{press.pressAt, event.pointer};
             ForEachPointerHandler(*scroll, [&](PointerHandler& h) { h.OnPointerDown(began); });
             if (!scroll->activeInHierarchy()) return;
         }
     }
     ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerMove(event); });
-    if (!pressed_ || !pressed->activeInHierarchy()) return;  // a handler hid it
+    if (!press.pressed || !pressed->activeInHierarchy()) return;  // a handler hid it
     const bool inside = ScreenRectOf(*pressed).Contains(event.position);
-    if (inside_ && !inside) ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerLeft(event); });
-    inside_ = inside;
+    if (press.inside && !inside) ForEachPointerHandler(*pressed, [&](PointerHandler& h) { h.OnPointerLeft(event); });
+    press.inside = inside;
 }
 
 }  // namespace engine

@@ -9,7 +9,14 @@
 // A press on an element inside a scroll view (a card of a list) that drags farther than
 // kDragThreshold canvas units is handed to the scroll view: the element hears "cancel", the
 // scroll view a press where the drag began.
+// Each pointer (the mouse or first finger, and every further finger) is routed on its own: a
+// second finger can press a button while the first holds the joystick, and each release goes
+// to the element its own press went to.
+#include <array>
+
 #include <glm/glm.hpp>
+
+#include "engine/core/Input.h"
 
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
@@ -23,22 +30,28 @@ class PointerRouter {
 public:
     static constexpr float kDragThreshold = 10.0f;
 
-    // Reads the pointer for this frame and calls the handlers under `canvasRoot`.
+    // Reads the pointers for this frame and calls the handlers under `canvasRoot`.
     void Update(GameObject& canvasRoot, const Input& input);
-    // Forgets the press in progress (the canvas was hidden), without calling anyone.
+    // Forgets the presses in progress (the canvas was hidden), without calling anyone.
     void Reset();
 
-    // The object that took the press in progress (none between presses, or when swallowed).
-    GameObject* pressed() const { return pressed_.get(); }
+    // The object that took pointer `pointer`'s press in progress (none between presses, or
+    // when swallowed).
+    GameObject* pressed(int pointer = 0) const { return presses_[size_t(pointer)].pressed.get(); }
     // The topmost element under `screen` that takes presses, or nullptr.
     static GameObject* HitTest(GameObject& canvasRoot, glm::vec2 screen);
 
 private:
-    ObjectRef pressed_;
-    bool held_ = false;
-    bool inside_ = false;
-    glm::vec2 pressAt_{0.0f};
-    glm::vec2 last_{0.0f};
+    struct Press {
+        ObjectRef pressed;
+        bool held = false;
+        bool inside = false;
+        glm::vec2 pressAt{0.0f};
+        glm::vec2 last{0.0f};
+    };
+    void Route(GameObject& canvasRoot, Press& press, const PointerEvent& event, bool held);
+
+    std::array<Press, Input::kPointers> presses_{};
 };
 
 // Calls `fn(PointerHandler&)` on each PointerHandler component of `object`.

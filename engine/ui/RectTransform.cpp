@@ -14,6 +14,7 @@ const bool registered = RegisterComponent<RectTransform>("RectTransform")
                             .Field("pivot", &RectTransform::pivot)
                             .Field("anchoredPosition", &RectTransform::anchoredPosition)
                             .Field("sizeDelta", &RectTransform::sizeDelta)
+                            .Field("fitSafeArea", &RectTransform::fitSafeArea)
                             .Method("Stretch", &RectTransform::Stretch);
 }  // namespace
 
@@ -57,6 +58,14 @@ UiSpace ResolveUiSpace(const GameObject& object) {
     UiSpace space = parent ? ResolveUiSpace(*parent) : UiSpace{UiRect{glm::vec2(0.0f), Canvas::kReferenceSize}};
     const RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) return space;  // a plain object fills its parent
+    if (rt->fitSafeArea) {
+        if (const Canvas* canvas = FindCanvas(object)) {
+            // the safe rectangle in the parent's own space, cut with the parent's rectangle
+            const UiRect safe = canvas->safeRect();
+            const glm::vec2 a = (safe.min - space.origin) / space.scale, b = (safe.max - space.origin) / space.scale;
+            space.rect = {glm::max(space.rect.min, glm::min(a, b)), glm::min(space.rect.max, glm::max(a, b))};
+        }
+    }
     const UiRect local = rt->LocalRect(space.rect);
     const glm::vec2 pivotAt = local.min + local.size() * rt->pivot;
     const glm::vec2 s(object.transform().localScale());

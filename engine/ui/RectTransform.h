@@ -36,6 +36,9 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
+    // The parent's rectangle is cut to the canvas's safe rectangle (Canvas::SetSafeArea): a
+    // screen's root sets it so its edge-anchored buttons keep out of a notch.
+    bool fitSafeArea = false;
 
     // Offsets of the lower-left and upper-right corners from their anchors; setting one keeps
     // the other corner where it is.

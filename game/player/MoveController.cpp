@@ -143,7 +143,7 @@ void MoveController::Init(int) {
 void MoveController::SetMouseDownMeg() {
     if (playerPro.isDeath) return;
     move = true;
-    clickPos = world().input().pointerPosition;
+    clickPos = world().input().PointerPosition(touchPointer);
 }
 
 void MoveController::SetMouseUpMeg() {

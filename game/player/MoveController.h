@@ -44,6 +44,7 @@ public:
     engine::ObjectRef camera;       // the main camera, taken before the first frame
     float camDist = 0;
     glm::vec2 clickPos{0};          // where the joystick press began, screen pixels
+    int touchPointer = 0;           // the pointer (finger) that holds the joystick (TouchMove sets it)
     glm::vec3 setCameraAngle{35, 0, 0};
     bool move = false;              // the joystick is held
     float moveSpeed = 100;          // 130 on a slope

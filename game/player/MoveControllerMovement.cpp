@@ -82,7 +82,7 @@ void MoveController::StepMove(float t) {
     if (manager.gameState == GameState::Ready) manager.gameState = GameState::Start;
     // The deflection is measured in screen widths on both axes.
     const float width = GameUIManager::instance ? GameUIManager::instance->screenSize.x : 1080.0f;
-    const glm::vec2 pointer = world().input().pointerPosition;
+    const glm::vec2 pointer = world().input().PointerPosition(touchPointer);
     const glm::vec3 d((pointer.x - clickPos.x) / width, 0, (pointer.y - clickPos.y) / width);
     engine::Animator* a = anim();
     if (a) {

@@ -12,7 +12,7 @@ namespace {
 
 void ExitBtnChecker::OnFrame() {
     // The key is read first: most frames it is not down and the facade is not touched.
-    if (!world().input().GetKeyDown(engine::Key::Escape)) return;
+    if (!world().input().GetKeyDown(engine::Key::Back)) return;
     QuillSdk& sdk = QuillSdk::Instance();
     if (sdk.HasExit()) sdk.Exit();
 }

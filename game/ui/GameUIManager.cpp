@@ -153,27 +153,35 @@ glm::vec2 GameUIManager::ScreenSizeNow() const {
     return screenSize;
 }
 
+glm::vec2 GameUIManager::ScreenCentre() const {
+    // The screen's root keeps to the canvas's safe rectangle: the joystick sits from its centre.
+    const engine::Canvas* canvas = engine::FindCanvas(gameObject());
+    const auto* rt = gameObject().GetComponent<engine::RectTransform>();
+    if (canvas && rt && rt->fitSafeArea) return canvas->CanvasToScreen(canvas->safeRect().center());
+    return ScreenSizeNow() * 0.5f;
+}
+
 glm::vec2 GameUIManager::JoystickRestPoint() const {
     return kKnobRest + glm::vec2(0.0f, std::max(0.0f, kBaseRadius * (joystickScale_ - 1.0f)));
 }
 
 glm::vec2 GameUIManager::JoystickRestScreenPoint() const {
-    return ScreenSizeNow() * 0.5f + JoystickRestPoint() * CanvasScale();
+    return ScreenCentre() + JoystickRestPoint() * CanvasScale();
 }
 
 bool GameUIManager::OnRestingBase(glm::vec2 screenPoint) const {
-    const glm::vec2 onCanvas = (screenPoint - ScreenSizeNow() * 0.5f) / CanvasScale();
+    const glm::vec2 onCanvas = (screenPoint - ScreenCentre()) / CanvasScale();
     return glm::length(onCanvas - JoystickRestPoint()) <= kBaseRadius * joystickScale_;
 }
 
 void GameUIManager::ChangeBan(const glm::vec2& mousePos, const glm::vec2& mousemovePos) {
     // Presses come in screen pixels, the graphics sit on the canvas: both the base's place and
     // the knob's reach are divided by the canvas scale.
-    const glm::vec2 size = ScreenSizeNow();
+    const glm::vec2 centre = ScreenCentre();
     const float scale = CanvasScale();
     if (engine::GameObject* base = joystickBan.get()) {
         base->SetActive(true);
-        SetAnchored(base, (mousePos - size * 0.5f) / scale);
+        SetAnchored(base, (mousePos - centre) / scale);
     }
     // The reach grows with the joystick; the knob sits in the base's own (scaled) space.
     const float reach = kKnobRadius * joystickScale_;

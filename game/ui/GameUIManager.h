@@ -87,6 +87,9 @@ public:
     // The base's centre at rest, from the canvas centre, in canvas units: kKnobRest, raised
     // for a large joystick so that the base stays clear of the gun slots.
     glm::vec2 JoystickRestPoint() const;
+    // The centre of the screen's rectangle in screen pixels (of the safe rectangle when the
+    // screen keeps to it): what the joystick's places are measured from.
+    glm::vec2 ScreenCentre() const;
     // The rest point of the knob in screen pixels (where a keyboard press starts, and where a
     // fixed joystick is driven from).
     glm::vec2 JoystickRestScreenPoint() const;

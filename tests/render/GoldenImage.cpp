@@ -30,9 +30,19 @@ std::filesystem::path GoldenPath(const std::string& name) {
     return std::filesystem::path(STILLFIRE_RENDER_TEST_DIR) / "golden" / (name + ".png");
 }
 std::filesystem::path OutPath(const std::string& name, const char* suffix) {
-    return std::filesystem::path(STILLFIRE_RENDER_TEST_OUT) / (name + suffix + ".png");
+    return OutDir() / (name + suffix + ".png");
 }
 }  // namespace
+
+std::filesystem::path OutDir() {
+    const char* gl = std::getenv("STILLFIRE_GL");
+    std::filesystem::path dir(STILLFIRE_RENDER_TEST_OUT);
+    if (gl && std::string(gl) == "gles") {
+        dir /= "gles";
+        std::filesystem::create_directories(dir);
+    }
+    return dir;
+}
 
 ::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& pngPath, Tolerance tolerance) {
     Picture actual;

@@ -6,7 +6,8 @@
 //
 // STILLFIRE_UPDATE_GOLDEN=1 writes the pictures as the new goldens instead (look at them
 // before committing). On a mismatch the actual picture and a difference map are written next
-// to the test binary and named in the failure.
+// to the test binary (under gles/ for the run on a GLES context) and named in the failure.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct Tolerance {
     int channel = 24;             // a pixel differs when a channel is further off than this
     double differing = 0.002;     // and the picture differs when more than this share does
 };
+
+// Where a run writes its screenshots and failure pictures: next to the test binary, or its
+// gles/ folder when STILLFIRE_GL=gles, so the two runs of the same tests never share a file.
+std::filesystem::path OutDir();
 
 // Reads `pngPath` (the program's screenshot) and checks it against golden/<name>.png.
 ::testing::AssertionResult MatchesGolden(const std::string& name, const std::string& pngPath,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GoldenImage.h"
 #include "OffscreenGl.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/Canvas.h"
@@ -39,7 +40,7 @@ protected:
         std::vector<uint8_t> pixels;
         renderer->ReadPixels(pixels);
         const glm::ivec2 size = renderer->viewport();
-        const std::string path = std::string(STILLFIRE_RENDER_TEST_OUT) + "/" + name + ".shot.png";
+        const std::string path = golden::OutDir().string() + "/" + name + ".shot.png";
         EXPECT_TRUE(engine::WritePng(path, size.x, size.y, pixels).ok()) << path;
         return path;
     }

@@ -213,7 +213,7 @@ TEST_F(ModelViewScene, TheSoldierInAPanelMatchesItsGolden) {
     // The soldier's framing is the default; the name is how the skins screen's template finds him.
     soldierArea.AddComponent<engine::ModelView>().modelName = "UIShowModel";
     Frame(1.5f);  // 45 degrees turned
-    const std::filesystem::path shot = std::filesystem::path(STILLFIRE_RENDER_TEST_OUT) / "model_view_soldier.png";
+    const std::filesystem::path shot = golden::OutDir() / "model_view_soldier.png";
     ASSERT_TRUE(engine::WritePng(shot, size.x, size.y, pixels).ok());
     EXPECT_TRUE(golden::MatchesGolden("model_view_soldier", shot.string()));
 }

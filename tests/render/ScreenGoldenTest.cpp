@@ -58,6 +58,14 @@ TEST_F(ScreenGolden, TheGameScreenWithItsHud) {
     EXPECT_TRUE(golden::MatchesGolden("screen_game", Shoot("screen_game")));
 }
 
+// A phone with a notch at the top and a home bar at the bottom: the top bar, the pause button
+// and the gun slots move inside the safe rectangle, the level fills the whole screen behind.
+TEST_F(ScreenGolden, TheGameScreenKeepsOutOfANotch) {
+    ui->gameObject().GetComponent<engine::Canvas>()->SetSafeArea({120, 60, 0, 0});
+    StartLevel();
+    EXPECT_TRUE(golden::MatchesGolden("screen_game_notch", Shoot("screen_game_notch")));
+}
+
 TEST_F(ScreenGolden, AnEnemyGrenadeInFlightShowsItsLandingRingOnTheFloor) {
     StartLevel();
     // The character steps out of the lift onto the open floor, the camera following.

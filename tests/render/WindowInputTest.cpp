@@ -1,5 +1,7 @@
 // SDL's events become the engine's pointer and keys: drawable pixels, origin bottom left,
 // SDL's made-up mouse-from-touch and touch-from-mouse twins dropped.
+#include <vector>
+
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -72,11 +74,79 @@ TEST_F(WindowInputTest, MouseAndFingerBecomeThePointerFromTheBottomLeft) {
     EXPECT_FALSE(input.pointerHeld);
 }
 
-TEST_F(WindowInputTest, ArrowsWasdAndEscapeReachInputKeys) {
+TEST_F(WindowInputTest, EachFurtherFingerKeepsItsOwnPointerFromPressToRelease) {
+    const glm::ivec2 d = window->drawableSize();
+    PushFinger(SDL_FINGERDOWN, 1, 7, 0.25f, 0.75f);  // pointer 0
+    PushFinger(SDL_FINGERDOWN, 1, 8, 0.8f, 0.9f);    // pointer 1
+    PushFinger(SDL_FINGERDOWN, 1, 9, 0.5f, 0.1f);    // pointer 2
+    PushFinger(SDL_FINGERMOTION, 1, 8, 0.7f, 0.5f);
+    window->PumpEvents(input);
+    EXPECT_TRUE(input.PointerHeld(0));
+    EXPECT_TRUE(input.PointerHeld(1));
+    EXPECT_TRUE(input.PointerHeld(2));
+    EXPECT_FLOAT_EQ(input.PointerPosition(1).x, 0.7f * d.x);
+    EXPECT_FLOAT_EQ(input.PointerPosition(1).y, 0.5f * d.y);
+    EXPECT_FLOAT_EQ(input.PointerPosition(2).y, 0.9f * d.y);
+
+    // The first finger lifts: its slot frees while the others stay where they are, and the
+    // next finger down takes the free slot.
+    PushFinger(SDL_FINGERUP, 1, 7, 0.25f, 0.75f);
+    window->PumpEvents(input);
+    EXPECT_FALSE(input.PointerHeld(0));
+    EXPECT_TRUE(input.PointerHeld(1));
+    PushFinger(SDL_FINGERDOWN, 1, 10, 0.1f, 0.5f);
+    window->PumpEvents(input);
+    EXPECT_TRUE(input.PointerHeld(0));
+    EXPECT_FLOAT_EQ(input.pointerPosition.x, 0.1f * d.x);
+    for (SDL_FingerID id : {8, 9, 10}) PushFinger(SDL_FINGERUP, 1, id, 0.5f, 0.5f);
+    window->PumpEvents(input);
+    for (int p = 0; p < engine::Input::kPointers; ++p) EXPECT_FALSE(input.PointerHeld(p)) << p;
+
+    // While the mouse button is down, a finger takes the next slot and leaves the mouse its own.
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 0, 10, 10);
+    PushFinger(SDL_FINGERDOWN, 1, 11, 0.5f, 0.5f);
+    window->PumpEvents(input);
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_TRUE(input.PointerHeld(1));
+}
+
+TEST_F(WindowInputTest, TheProgramsLifeReachesTheInputsListenerAtOnceAndTheNextFrame) {
+    struct Heard : engine::AppLifeListener {
+        std::vector<engine::AppLife> events;
+        void OnAppLife(engine::AppLife e) override { events.push_back(e); }
+    } heard;
+    input.SetAppLifeListener(&heard);
+    const Uint32 types[] = {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_LOWMEMORY};
+    for (Uint32 type : types) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    window->PumpEvents(input);
+    EXPECT_EQ(heard.events, (std::vector<engine::AppLife>{engine::AppLife::WillEnterBackground,
+                                                          engine::AppLife::DidEnterBackground,
+                                                          engine::AppLife::LowMemory}));
+    EXPECT_TRUE(window->inBackground());
+    EXPECT_TRUE(input.AppLifeThisFrame(engine::AppLife::LowMemory));
+    input.EndFrame();
+    EXPECT_FALSE(input.AppLifeThisFrame(engine::AppLife::LowMemory));
+    SDL_Event e{};
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    window->PumpEvents(input);
+    EXPECT_FALSE(window->inBackground());
+    EXPECT_EQ(heard.events.back(), engine::AppLife::DidEnterForeground);
+    input.SetAppLifeListener(nullptr);
+}
+
+TEST_F(WindowInputTest, ArrowsWasdEscapeAndTheBackButtonReachInputKeys) {
     const struct { SDL_Scancode code; engine::Key key; } table[] = {
         {SDL_SCANCODE_UP, engine::Key::Up},   {SDL_SCANCODE_LEFT, engine::Key::Left},
         {SDL_SCANCODE_W, engine::Key::W},     {SDL_SCANCODE_D, engine::Key::D},
         {SDL_SCANCODE_ESCAPE, engine::Key::Escape},
+        // the phone's back button is its own key, never Escape (the desktop's pause key)
+        {SDL_SCANCODE_AC_BACK, engine::Key::Back},
+        {SDL_SCANCODE_BACKSPACE, engine::Key::Back},
     };
     for (const auto& row : table) {
         SDL_Event e{};
@@ -85,6 +155,7 @@ TEST_F(WindowInputTest, ArrowsWasdAndEscapeReachInputKeys) {
         SDL_PushEvent(&e);
         window->PumpEvents(input);
         EXPECT_TRUE(input.GetKey(row.key)) << SDL_GetScancodeName(row.code);
+        if (row.key == engine::Key::Back) EXPECT_FALSE(input.GetKey(engine::Key::Escape));
         e.type = SDL_KEYUP;
         SDL_PushEvent(&e);
         window->PumpEvents(input);

@@ -80,7 +80,7 @@ protected:
         std::vector<uint8_t> pixels;
         renderer->ReadPixels(pixels);
         const glm::ivec2 size = renderer->viewport();
-        const std::string path = std::string(STILLFIRE_RENDER_TEST_OUT) + "/zone_" + std::to_string(level) + ".shot.png";
+        const std::string path = golden::OutDir().string() + "/zone_" + std::to_string(level) + ".shot.png";
         EXPECT_TRUE(engine::WritePng(path, size.x, size.y, pixels).ok()) << path;
         return path;
     }

@@ -233,9 +233,9 @@ TEST(SimHostAnalytics, TheDefaultFileLiesBesideTheSaveOrInTheDataFolder) {
 TEST_F(SimHost, TheBackKeyAsksWhetherToQuitAndYesEndsTheGameCleanly) {
     engine::GameObject* dialog = View(app::sim_host::kExitDialog);
     auto back = [&] {
-        world->input().PressKey(engine::Key::Escape);
+        world->input().PressKey(engine::Key::Back);
         world->Frame(kFrame);
-        world->input().ReleaseKey(engine::Key::Escape);
+        world->input().ReleaseKey(engine::Key::Back);
         world->Frame(kFrame);
         dialog = View(app::sim_host::kExitDialog);
     };

@@ -15,6 +15,8 @@
 #include "game/core/GameManager.h"
 #include "game/level/MapManager.h"
 #include "game/player/MoveController.h"
+#include "game/ui/GunItem.h"
+#include "game/ui/GunItemButton.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/KeyboardControls.h"
 #include "game/ui/UIManager.h"
@@ -287,6 +289,126 @@ TEST(KeyboardDirection, OppositeKeysCancelAndArrowsAndLettersAgree) {
     input.ReleaseKey(engine::Key::Left);
     input.PressKey(engine::Key::Down);
     EXPECT_NEAR(game::KeyboardControls::KeyDirection(input).y, -0.7071f, 1e-4f);
+}
+
+
+
+// Several fingers at once: the joystick keeps the first that lands on it, a second taps a slot
+// or the pause button meanwhile, and the joystick's finger lifting lets go (the soldier fires)
+// whatever the other finger does.
+class GameScreenFingers : public GameScreen {
+protected:
+    static glm::vec2 Centre(const engine::GameObject& o) {
+        const engine::UiRect r = engine::ScreenRectOf(o);
+        return (r.min + r.max) * 0.5f;
+    }
+    void Finger(int pointer, glm::vec2 at, bool held) {
+        if (pointer == 0) {
+            world->input().pointerPosition = at;
+            world->input().pointerHeld = held;
+        } else {
+            world->input().fingers[size_t(pointer - 1)] = {at, held};
+        }
+    }
+    // The starting pistol in slot 0 and in hand, and the game screen on mini level 1.
+    GameUIManager& OpenArmed() {
+        GameData::GetInstance().SetUseGunIndex("PistolDefault", 0);
+        GameData::GetInstance().SetUseGunName("PistolDefault");
+        GameUIManager& screen = Open(1);
+        GameManager::GetInstance().gameState = GameState::Start;
+        return screen;
+    }
+    // The button of the slot holding the gun in hand.
+    engine::GameObject& SlotInHand(GameUIManager& screen) {
+        engine::GameObject& slot = screen.Slot(screen.gunUseItemIndex)->gameObject();
+        for (size_t i = 0; i < slot.childCount(); ++i)
+            if (slot.child(i)->GetComponent<game::GunItemButton>()) return *slot.child(i);
+        ADD_FAILURE() << "no GunItemButton on the slot in hand";
+        return slot;
+    }
+};
+
+TEST_F(GameScreenFingers, ASecondFingerPressesTheSlotInHandWhileTheFirstDrivesAndTheLiftFires) {
+    GameUIManager& screen = OpenArmed();
+    game::MoveController* move = GameManager::PlayerController();
+    ASSERT_NE(move, nullptr);
+    screen.SetGunMsg(1, false);  // a magazine not full: a press on the slot starts a reload
+    game::GunItem* inHand = screen.Slot(screen.gunUseItemIndex);
+    const glm::vec2 thumb = screen.JoystickRestScreenPoint();
+
+    Finger(0, thumb, true);
+    Frames(1);
+    ASSERT_TRUE(move->move);
+    Finger(1, Centre(SlotInHand(screen)), true);
+    Finger(0, thumb + glm::vec2(0, 80), true);
+    Frames(1);
+    EXPECT_TRUE(inHand->press) << "the slot heard the second finger";
+    EXPECT_TRUE(move->move) << "the joystick kept its finger";
+    EXPECT_EQ(move->clickPos, thumb);
+
+    Finger(0, thumb + glm::vec2(0, 80), false);  // the slot's finger is still down
+    Frames(1);
+    EXPECT_FALSE(move->move) << "the joystick's finger lifted: the soldier stops and fires";
+    Finger(1, Centre(SlotInHand(screen)), false);
+    Frames(1);
+    EXPECT_FALSE(inHand->press);
+}
+
+TEST_F(GameScreenFingers, ASecondFingerOnThePauseButtonPausesWhileTheFirstDrives) {
+    GameUIManager& screen = Open(1);
+    GameManager::GetInstance().gameState = GameState::Start;
+    game::MoveController* move = GameManager::PlayerController();
+    const glm::vec2 thumb = screen.JoystickRestScreenPoint();
+    Finger(0, thumb, true);
+    Frames(1);
+    ASSERT_TRUE(move->move);
+    const glm::vec2 pause = Centre(Part("PauseBtn"));
+    Finger(1, pause, true);
+    Frames(1);
+    Finger(1, pause, false);
+    Frames(1);
+    EXPECT_EQ(GameManager::GetInstance().gameState, GameState::Pause);
+    EXPECT_TRUE(UIManager::GetInstance().PauseUI.get()->activeSelf());
+    Finger(0, thumb, false);
+    Frames(1);
+    EXPECT_FALSE(move->move);
+}
+
+TEST_F(GameScreenFingers, AJoystickTakenByTheSecondFingerFollowsThatFingerAndIgnoresTheFirst) {
+    GameUIManager& screen = OpenArmed();
+    game::MoveController* move = GameManager::PlayerController();
+    screen.SetGunMsg(1, false);
+    const glm::vec2 thumb = screen.JoystickRestScreenPoint();
+    Finger(0, Centre(SlotInHand(screen)), true);  // the first finger rests on a slot
+    Frames(1);
+    Finger(1, thumb, true);
+    Frames(1);
+    ASSERT_TRUE(move->move);
+    EXPECT_EQ(move->touchPointer, 1);
+    Finger(2, thumb + glm::vec2(50, 0), true);  // a third finger on the joystick's area: ignored
+    Frames(1);
+    EXPECT_EQ(move->clickPos, thumb);
+    EXPECT_EQ(move->touchPointer, 1);
+    Finger(2, thumb, false);
+    Frames(1);
+    EXPECT_TRUE(move->move) << "only the driving finger's release lets go";
+    Finger(0, Centre(SlotInHand(screen)), false);
+    Frames(1);
+    EXPECT_TRUE(move->move);
+    Finger(1, thumb, false);
+    Frames(1);
+    EXPECT_FALSE(move->move);
+}
+
+TEST_F(GameScreen, TheBackButtonNeverPausesPlay) {
+    Open(1);
+    GameManager::GetInstance().gameState = GameState::Start;
+    world->input().PressKey(engine::Key::Back);
+    Frames(1);
+    world->input().ReleaseKey(engine::Key::Back);
+    Frames(1);
+    EXPECT_FALSE(UIManager::GetInstance().PauseUI.get()->activeSelf());
+    EXPECT_EQ(GameManager::GetInstance().gameState, GameState::Start);
 }
 
 }  // namespace

@@ -69,6 +69,30 @@ TEST_F(PointerRouting, TheHolderHearsMovesReleaseAndLeavingWherever) {
         << "the drag that ends over a gun slot still releases the joystick";
 }
 
+TEST_F(PointerRouting, EachFingerIsRoutedOnItsOwnToWhatItPressed) {
+    Logged(Element("Joystick", {0, 0}, {540, 600}));
+    Logged(Element("GunSlot", {600, 0}, {800, 200}));
+    Logged(Element("PauseBtn", {900, 1700}, {1000, 1800}));
+
+    Pointer({100, 100}, true);                // the first finger holds the joystick
+    Finger(1, {700, 100}, true);              // a second taps a slot meanwhile
+    Pointer({150, 120}, true);
+    Finger(1, {700, 100}, false);
+    Pointer({160, 130}, true);
+    EXPECT_EQ(log, (Log{"Joystick:down", "Joystick:move", "GunSlot:down#1", "Joystick:move", "GunSlot:up#1"}));
+
+    log.clear();
+    Finger(2, {950, 1750}, true);  // another finger on the pause button, dragged onto the joystick
+    Pointer({160, 130}, true);
+    Finger(2, {100, 100}, true);
+    Pointer({160, 130}, false);  // the joystick's finger lifts while the other is still down
+    EXPECT_EQ(log, (Log{"PauseBtn:down#2", "Joystick:up", "PauseBtn:move", "PauseBtn:left"}));
+    log.clear();
+    Finger(2, {100, 100}, false);
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (Log{"PauseBtn:up#2"})) << "the release goes where its own press went";
+}
+
 TEST_F(PointerRouting, AnElementHiddenDuringThePressIsForgotten) {
     auto& stick = Element("Joystick", {0, 0}, {540, 600});
     Logged(stick);

@@ -17,14 +17,17 @@ namespace ui_test {
 class PointerLog : public engine::Component, public engine::PointerHandler {
 public:
     std::vector<std::string>* log = nullptr;
-    void OnPointerDown(const engine::PointerEvent&) override { Note("down"); }
-    void OnPointerUp(const engine::PointerEvent&) override { Note("up"); }
+    void OnPointerDown(const engine::PointerEvent& e) override { Note("down", e.pointer); }
+    void OnPointerUp(const engine::PointerEvent& e) override { Note("up", e.pointer); }
     void OnPointerLeft(const engine::PointerEvent&) override { Note("left"); }
     void OnPointerMove(const engine::PointerEvent&) override { Note("move"); }
     void OnPointerCancel(const engine::PointerEvent&) override { Note("cancel"); }
 
 private:
-    void Note(const char* what) { log->push_back(gameObject().name() + ":" + what); }
+    // A press and a release name their pointer when it is not pointer 0: "name:down#1".
+    void Note(const char* what, int pointer = 0) {
+        log->push_back(gameObject().name() + ":" + what + (pointer ? "#" + std::to_string(pointer) : ""));
+    }
 };
 
 class UiFixture : public ::testing::Test {
@@ -54,6 +57,10 @@ protected:
         world.input().pointerPosition = screen;
         world.input().pointerHeld = held;
         world.Frame(0.02f);
+    }
+    // Finger `pointer` (1 ..) at `screen`, held or not, before the next frame.
+    void Finger(int pointer, glm::vec2 screen, bool held) {
+        world.input().fingers[size_t(pointer - 1)] = {screen, held};
     }
     void Tap(glm::vec2 screen) {
         Pointer(screen, true);
