@@ -57,6 +57,7 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
         // made at the mini level's build but its colliders first join it in play.
         e->members.reserve(4);
         e->followers.reserve(4);
+        e->watchedChildren.reserve(4);
         b.entry_ = e.get();
         bodySlots_[slot] = std::move(e);
     }
@@ -66,6 +67,9 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
     e.listIndex = static_cast<int>(shownBodies_.size());
     shownBodies_.push_back(&e);
     Watch(b.gameObject());
+    Transform& t = b.gameObject().transform();
+    t.SetWatchBits(t.watchBits() | kCarriesBody);
+    ListWatchedChildren(e);
     // A body shown again starts at rest: what was set while it was hidden is gone.
     e.rb->setLinearVelocity(btVector3(0, 0, 0));
     e.rb->setAngularVelocity(btVector3(0, 0, 0));
