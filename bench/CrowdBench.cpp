@@ -39,9 +39,10 @@ void BM_CrowdFrame(benchmark::State& state) {
                                                      benchmark::Counter::kAvgIterations);
     state.counters["queryShapeTests"] = benchmark::Counter(
         static_cast<double>(physics.queryShapeTestCount() - shapeTestsBefore), benchmark::Counter::kAvgIterations);
+    bench::ReportAllocationsPerIteration(state, before);
+    // Named after the allocations are read: a counter's first naming allocates.
     state.counters["queryVisits"] = benchmark::Counter(
         static_cast<double>(physics.queryVisitCount() - visitsBefore), benchmark::Counter::kAvgIterations);
-    bench::ReportAllocationsPerIteration(state, before);
     state.counters["nameLookups"] = benchmark::Counter(
         static_cast<double>(engine::NameLookups::count - lookupsBefore), benchmark::Counter::kAvgIterations);
     // enemies x frames / time, inverted: the time of one enemy's share of a frame.

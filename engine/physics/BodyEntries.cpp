@@ -57,7 +57,6 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
         // made at the mini level's build but its colliders first join it in play.
         e->members.reserve(4);
         e->followers.reserve(4);
-        e->watchedChildren.reserve(4);
         b.entry_ = e.get();
         bodySlots_[slot] = std::move(e);
     }

@@ -42,7 +42,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
     queryProxies_.reserve(256);
     staticTree_ = std::make_unique<btDbvt>();
     for (std::vector<ColliderEntry*>& parts : partsByLayer_) parts.reserve(64);
-    filedLayerOf_.reserve(4096);
+    // Room for the objects of a busy scene (handle indices are shared by every world).
+    filedLayerOf_.assign(size_t{1} << 16, -1);
     listedProxies_.reserve(64);
     settlingStatics_.reserve(256);
 

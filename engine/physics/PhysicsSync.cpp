@@ -25,7 +25,7 @@ void PhysicsScene::Watch(GameObject& o) {
     // Room for the layer its parts may be filed under, made while it is shown, not when a body
     // it joins first meets a ray (a pooled bullet's parts join it in play).
     const uint32_t index = o.handle().index;
-    if (filedLayerOf_.size() <= index) filedLayerOf_.resize(index + 1 + index / 2, -1);
+    if (filedLayerOf_.size() <= index) filedLayerOf_.resize(2 * static_cast<size_t>(index), -1);
     Transform& t = o.transform();
     if (t.watcher() != watchHandle_) {
         t.Watch(watchHandle_);
