@@ -5,7 +5,8 @@
 //   stillfire_bench --benchmark_filter=Crowd
 // Counters: perEnemy, the frame's time divided by the enemies in it (shown in seconds);
 // chasing, the enemies still chasing at the end; allocations, name lookups, the shape tests
-// of the physics queries and the components' step, frame and late-frame hooks called, per frame.
+// of the physics queries, the library objects their rays were handed (queryVisits) and the
+// components' step, frame and late-frame hooks called, per frame.
 // Goals: perEnemy within 1.3x from 10 to 300, the 30-enemy frame under 0.7 ms, nothing
 // allocated and nothing looked up by name after warm-up.
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     const uint64_t lookupsBefore = engine::NameLookups::count;
     const engine::PhysicsWorld& physics = fight.scene.modules->physics;
     const uint64_t shapeTestsBefore = physics.queryShapeTestCount();
+    const uint64_t visitsBefore = physics.queryVisitCount();
     const uint64_t hooksBefore = world.hookCalls();
     for (auto _ : state) world.Frame(support::kBusyFightFrame);
     state.counters["hookCalls"] = benchmark::Counter(static_cast<double>(world.hookCalls() - hooksBefore),
@@ -38,6 +40,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["queryShapeTests"] = benchmark::Counter(
         static_cast<double>(physics.queryShapeTestCount() - shapeTestsBefore), benchmark::Counter::kAvgIterations);
     bench::ReportAllocationsPerIteration(state, before);
+    // Named after the allocations are read: a counter's first naming allocates.
+    state.counters["queryVisits"] = benchmark::Counter(
+        static_cast<double>(physics.queryVisitCount() - visitsBefore), benchmark::Counter::kAvgIterations);
     state.counters["nameLookups"] = benchmark::Counter(
         static_cast<double>(engine::NameLookups::count - lookupsBefore), benchmark::Counter::kAvgIterations);
     // enemies x frames / time, inverted: the time of one enemy's share of a frame.

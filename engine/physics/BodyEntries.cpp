@@ -66,6 +66,9 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
     e.listIndex = static_cast<int>(shownBodies_.size());
     shownBodies_.push_back(&e);
     Watch(b.gameObject());
+    Transform& t = b.gameObject().transform();
+    t.SetWatchBits(t.watchBits() | kCarriesBody);
+    ListWatchedChildren(e);
     // A body shown again starts at rest: what was set while it was hidden is gone.
     e.rb->setLinearVelocity(btVector3(0, 0, 0));
     e.rb->setAngularVelocity(btVector3(0, 0, 0));

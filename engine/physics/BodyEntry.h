@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Handle.h"
+
 class btRigidBody;
 class btCompoundShape;
 
@@ -31,6 +33,10 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> rb;
     std::vector<ColliderEntry*> members;    // solid colliders in the order they joined (compound child i)
     std::vector<ColliderEntry*> followers;  // triggers riding on the body
+    // The watched children of its object (a child whose subtree carries records): the ones a
+    // step's write-back must list. Kept as they become watched or are moved under it; one that
+    // left or was destroyed is dropped when met.
+    std::vector<Handle> watchedChildren;
     // The library body's frame in the object's frame: the lone collider's centre, or none.
     glm::vec3 offsetPosition{0};
     glm::quat offsetRotation{1, 0, 0, 0};
@@ -43,6 +49,7 @@ struct BodyEntry {
     bool inWorld = false;
     bool shapeDirty = false;  // members changed: rebuild the shape before the body is used
     bool marked = false;      // waiting in the scene's list of bodies to sync before the step
+    uint32_t rayStamp = 0;    // the last listed ray that looked at it (a body on two layers is looked at once)
 };
 
 }  // namespace engine

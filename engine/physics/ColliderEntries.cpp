@@ -179,6 +179,7 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
         case Mode::Member:
             ComputeLocalFrame(e, *body);
             body->members.push_back(&e);
+            FilePart(e);
             RemoveBody(*body);
             body->shapeDirty = true;
             pending_ = true;
@@ -232,6 +233,7 @@ void PhysicsScene::Detach(ColliderEntry& e, bool ownSideHearsEnds) {
         case Mode::Member: {
             BodyEntry& b = *e.body;
             std::erase(b.members, &e);
+            UnfilePart(e);
             // Out of the world until rebuilt, so nothing meets a shape that may be freed.
             RemoveBody(b);
             b.compound->removeChildShape(e.shape.get());
@@ -277,16 +279,20 @@ void PhysicsScene::PlaceOwnObject(ColliderEntry& e) {
     }
     e.object->setWorldTransform(t);
     e.object->setInterpolationWorldTransform(t);
-    if (e.object->getBroadphaseHandle()) dynamics_->updateSingleAabb(e.object.get());
+    if (!e.object->getBroadphaseHandle()) return;
+    dynamics_->updateSingleAabb(e.object.get());
+    if (e.mode == Mode::Static) KeepStaticLeaf(e);
 }
 
 void PhysicsScene::AddOwnObject(ColliderEntry& e) {
     if (e.object->getBroadphaseHandle()) return;
     e.layer = e.component->gameObject().layer();
     dynamics_->addCollisionObject(e.object.get(), Group(e.layer), Mask(e.layer));
+    KeepStaticLeaf(e);
 }
 
 void PhysicsScene::RemoveOwnObject(ColliderEntry& e) {
+    DropStaticLeaf(e);
     if (e.object && e.object->getBroadphaseHandle()) dynamics_->removeCollisionObject(e.object.get());
 }
 

@@ -12,6 +12,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -50,6 +51,12 @@ struct ColliderEntry {
     glm::vec3 localPosition{0};
     glm::quat localRotation{1, 0, 0, 0};
     int listIndex = -1;  // in the scene's list of shown colliders
+    // Static and solid: its leaf in the scene's tree of static colliders, which the listed rays walk.
+    btDbvtNode* staticLeaf = nullptr;
+    bool staticLeafSettling = false;  // its broadphase box may still change in the next step
+    // Member: filed by its object's layer, so a ray walks only the bodies it can see.
+    int filedLayer = -1;
+    int filedIndex = -1;
     bool shown = false;
     bool dirty = false;  // waiting in the scene's list to be (re)built
 };

@@ -27,7 +27,7 @@ constexpr float kTouchDistance = 0.001f;
 PhysicsScene::PhysicsScene(World& world) : world_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<QueryBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -40,6 +40,12 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
     queryObject_->setCollisionShape(querySphere_.get());
     queryStack_ = std::make_unique<btNodeStack>();
     queryProxies_.reserve(256);
+    staticTree_ = std::make_unique<btDbvt>();
+    for (std::vector<ColliderEntry*>& parts : partsByLayer_) parts.reserve(64);
+    // Room for the objects of a busy scene (handle indices are shared by every world).
+    filedLayerOf_.assign(size_t{1} << 16, -1);
+    listedProxies_.reserve(64);
+    settlingStatics_.reserve(256);
 
     colliderSlots_.reserve(512);
     bodySlots_.reserve(128);
@@ -94,6 +100,7 @@ void PhysicsScene::Step(float stepSeconds) {
     // Exactly one fixed step: the library clears forces after every call and applies them on
     // every sub-step, so a force added once acts over exactly one step.
     dynamics_->stepSimulation(stepSeconds, 0);
+    SettleStaticLeaves();
     SyncAfterStep();
     GatherTouching();
     PhysicsDispatch::Deliver(tracker_.events(), *this);

@@ -13,6 +13,7 @@
 // (PhysicsQueries.cpp) and the step with its contacts (PhysicsScene.cpp).
 //
 // Only the adapter's .cpp files see the library; this header forward-declares what it keeps.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,7 +30,9 @@
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btDbvtBroadphase;
+class btVector3;
+struct btDbvt;
+struct btBroadphaseRayCallback;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -47,6 +50,7 @@ class World;
 class GameObject;
 class Collider;
 class RigidBody;
+class QueryBroadphase;
 
 class PhysicsScene : public TransformWatcher {
 public:
@@ -87,6 +91,12 @@ public:
     size_t colliderCount() const { return shownColliders_.size(); }
     size_t touchingPairCount() { return tracker_.pairCount(); }
     uint64_t queryShapeTestCount() const { return queryShapeTests_; }
+    // The library objects the broadphase handed to the ray queries (their boxes crossed by the
+    // ray), whether their shapes were tested or not.
+    uint64_t queryVisitCount() const { return queryVisits_; }
+    // Whether rays that can see few bodies walk the scene's lists instead of the library's tree
+    // of moving objects (on by default; a test turns it off to compare the two walks).
+    void SetListedRays(bool on) { listedRays_ = on; }
     // The library's world, for the benchmark that steps a bare copy of the same bodies beside it.
     btDiscreteDynamicsWorld& library() const { return *dynamics_; }
 
@@ -103,6 +113,11 @@ public:
     void CountShapeTest() const { ++queryShapeTests_; }
     // Whether a query with this mask sees the collider.
     static bool Visible(const ColliderEntry& c, uint32_t layerMask, const GameObject* ignore);
+    // The broadphase's walk of a listed ray (PhysicsQueries.cpp): the static colliders' tree and
+    // the bodies filed under the mask's layers, each object whose box the ray crosses handed to
+    // `ray` in the order the library's walk of its own trees would hand it.
+    void WalkListedRay(QueryBroadphase& broadphase, const btVector3& from, btBroadphaseRayCallback& ray,
+                       const btVector3& aabbMin, const btVector3& aabbMax);
 
 private:
     struct ColliderSlot {
@@ -128,6 +143,16 @@ private:
     void PlaceOwnObject(ColliderEntry& c);
     void AddOwnObject(ColliderEntry& c);
     void RemoveOwnObject(ColliderEntry& c);
+    // The static colliders' tree and the bodies' parts filed by layer, for the listed rays
+    // (PhysicsQueries.cpp).
+    void KeepStaticLeaf(ColliderEntry& c);
+    void DropStaticLeaf(ColliderEntry& c);
+    void CopyStaticBox(ColliderEntry& c);
+    void SettleStaticLeaves();
+    void FilePart(ColliderEntry& c);
+    void UnfilePart(ColliderEntry& c);
+    void RefilePartsOn(GameObject& o);
+    bool RayWalksLists(uint32_t layerMask) const;
     void ComputeLocalFrame(ColliderEntry& c, const BodyEntry& body);
     glm::mat4 RelativePlacement(const ColliderEntry& c, const BodyEntry& body) const;
 
@@ -147,6 +172,10 @@ private:
     void SyncMarkedBodies();
     void SyncBeforeStep(float stepSeconds);
     void SyncAfterStep();
+    // The watched children of a body's object (PhysicsSync.cpp): all of them found when the body
+    // is shown, one more noted as it becomes watched or is moved under the body.
+    void ListWatchedChildren(BodyEntry& b);
+    void NoteWatchedChild(GameObject& child);
     void GatherTouching();
     ContactSide SideOf(const ColliderEntry& c) const;
 
@@ -155,7 +184,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<QueryBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
@@ -181,6 +210,19 @@ private:
     std::vector<btBroadphaseProxy*> queryProxies_;
     std::unique_ptr<btAlignedObjectArray<const btDbvtNode*>> queryStack_;
     mutable uint64_t queryShapeTests_ = 0;  // counted where a query hands an object to the exact test
+    uint64_t queryVisits_ = 0;               // objects the broadphase handed to the ray queries
+
+    // The listed rays' lists: every static solid collider in the library's world in a tree of
+    // its own (its leaves hold the library objects' broadphase boxes or more), and the solid
+    // parts of bodies by their objects' layers; the layer each object's parts were filed under,
+    // by the object's handle index.
+    std::unique_ptr<btDbvt> staticTree_;
+    std::array<std::vector<ColliderEntry*>, 32> partsByLayer_;
+    std::vector<int8_t> filedLayerOf_;
+    std::vector<ColliderEntry*> settlingStatics_;  // added or moved since the last step
+    std::vector<btBroadphaseProxy*> listedProxies_;
+    uint32_t rayStamp_ = 0;
+    bool listedRays_ = true;
 };
 
 }  // namespace engine

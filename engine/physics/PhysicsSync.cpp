@@ -22,22 +22,53 @@ using namespace scene_parts;
 // ---- marks ----
 
 void PhysicsScene::Watch(GameObject& o) {
+    // Room for the layer its parts may be filed under, made while it is shown, not when a body
+    // it joins first meets a ray (a pooled bullet's parts join it in play).
+    const uint32_t index = o.handle().index;
+    if (filedLayerOf_.size() <= index) filedLayerOf_.resize(2 * static_cast<size_t>(index), -1);
     Transform& t = o.transform();
-    if (t.watcher() != watchHandle_) t.Watch(watchHandle_);
+    if (t.watcher() != watchHandle_) {
+        t.Watch(watchHandle_);
+        NoteWatchedChild(o);
+    }
     t.SetWatchBits(t.watchBits() | kCarries);
     WatchAncestors(o);
 }
 
 void PhysicsScene::WatchAncestors(GameObject& o) {
     // Watched objects have watched ancestors, so the climb stops at the first one.
-    for (GameObject* p = o.parent(); p && p->transform().watcher() != watchHandle_; p = p->parent())
+    for (GameObject* p = o.parent(); p && p->transform().watcher() != watchHandle_; p = p->parent()) {
         p->transform().Watch(watchHandle_);
+        NoteWatchedChild(*p);
+    }
 }
 
 void PhysicsScene::TransformChanged(Transform& t) {
     GameObject& o = t.gameObject();
     WatchAncestors(o);  // a new parent is watched from now on
+    // A layer set in code: the parts on the object are filed under it at once, so the next ray
+    // finds them where its mask looks.
+    if ((t.watchBits() & kFiledParts) && filedLayerOf_[o.handle().index] != (LayerBit(o.layer()) ? o.layer() : -1))
+        RefilePartsOn(o);
     MarkMoved(t);
+}
+
+void PhysicsScene::ListWatchedChildren(BodyEntry& b) {
+    GameObject& o = b.component->gameObject();
+    b.watchedChildren.clear();
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        GameObject& child = *o.child(i);
+        if (child.transform().watcher() == watchHandle_) b.watchedChildren.push_back(child.handle());
+    }
+}
+
+void PhysicsScene::NoteWatchedChild(GameObject& child) {
+    GameObject* p = child.parent();
+    if (!p || !(p->transform().watchBits() & kCarriesBody)) return;
+    auto* body = p->GetComponent<RigidBody>();
+    if (!body || !body->entry_) return;
+    std::vector<Handle>& list = body->entry_->watchedChildren;
+    if (std::find(list.begin(), list.end(), child.handle()) == list.end()) list.push_back(child.handle());
 }
 
 void PhysicsScene::MarkMoved(Transform& t) {
@@ -65,6 +96,7 @@ void PhysicsScene::SyncMarked() {
         if (!o) continue;  // destroyed since
         Transform& t = o->transform();
         t.SetWatchBits(t.watchBits() & ~kMarked);
+        NoteWatchedChild(*o);  // it may have been moved under a body
         // A hidden object's records are out of the world and rebuilt in full when shown.
         if (o->activeInHierarchy()) CheckBelow(*o);
     }
@@ -209,9 +241,17 @@ void PhysicsScene::SyncAfterStep() {
         t.SetPositionUntold(p);
         if (!r.freezeRotation_) t.SetRotationUntold(q);
         GameObject& o = t.gameObject();
-        for (size_t i = 0; i < o.childCount(); ++i) {
-            Transform& child = o.child(i)->transform();
-            if (child.watcher() == watchHandle_) MarkMoved(child);
+        // Most bodies have no watched child; the others list theirs in the children's order.
+        std::vector<Handle>& watched = b->watchedChildren;
+        std::erase_if(watched, [&o](Handle h) {
+            const GameObject* child = HandleTable<GameObject>::Resolve(h);
+            return !child || child->parent() != &o;
+        });
+        if (!watched.empty()) {
+            for (size_t i = 0; i < o.childCount(); ++i) {
+                Transform& child = o.child(i)->transform();
+                if (child.watcher() == watchHandle_) MarkMoved(child);
+            }
         }
         // What the transform reads back, so a later move made in code is told from this one.
         b->syncedPosition = t.position();

@@ -66,6 +66,7 @@ size_t PhysicsWorld::bodyCount() const { return scene_->bodyCount(); }
 size_t PhysicsWorld::colliderCount() const { return scene_->colliderCount(); }
 
 uint64_t PhysicsWorld::queryShapeTestCount() const { return scene_->queryShapeTestCount(); }
+uint64_t PhysicsWorld::queryVisitCount() const { return scene_->queryVisitCount(); }
 
 void PhysicsWorld::Step(World&, float stepSeconds) { scene_->Step(stepSeconds); }
 

@@ -55,6 +55,8 @@ public:
     // a sphere against one): what a mask, a trigger or an ignored caster spares is not counted.
     // For tests and benchmarks.
     uint64_t queryShapeTestCount() const;
+    // The library objects the ray queries' broadphase walks handed over (shape-tested or not).
+    uint64_t queryVisitCount() const;
 
     // Fresh heap blocks the physics library has taken since the program started (its freed
     // blocks are recycled, see LibraryAllocations.cpp). It allocates through its own hook,

@@ -22,9 +22,11 @@ enum : int { kColliderObject = 1, kBodyObject = 2 };
 
 constexpr float kSmallest = 1e-3f;  // no shape is thinner than this
 
-// The scene's bits on a watched transform: waiting in the list of changed objects, and
-// carrying colliders or bodies itself (not only holding them below).
-enum : uint8_t { kMarked = 1, kCarries = 2 };
+// The scene's bits on a watched transform: waiting in the list of changed objects, carrying
+// colliders or bodies itself (not only holding them below), carrying a body (its watched
+// children are listed on the body), and carrying parts of a body filed by their layer (the
+// layer they were filed under is kept by the scene, so a layer set in code refiles them).
+enum : uint8_t { kMarked = 1, kCarries = 2, kCarriesBody = 4, kFiledParts = 8 };
 
 inline int Group(int layer) { return static_cast<int>(LayerBit(layer)); }
 inline int Mask(int layer) { return static_cast<int>(LayerCollisionMask(layer)); }
@@ -49,6 +51,23 @@ void SwapRemove(std::vector<T*>& list, T& item) {
 }
 
 }  // namespace scene_parts
+
+class PhysicsScene;
+
+// The library's broadphase, with one change: while a query of the scene asks for it
+// (`listedFor`), a ray is walked over the scene's own lists (the static colliders' tree and the
+// bodies filed by their parts' layers) instead of the tree of every moving object, so a ray
+// through a crowd on a layer it cannot see never walks the crowd. The objects it hands over,
+// and their order, are the library walk's own (PhysicsQueries.cpp).
+class QueryBroadphase : public btDbvtBroadphase {
+public:
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override;
+
+    PhysicsScene* listedFor = nullptr;  // the scene whose lists this ray walks, or none
+    uint32_t layerMask = 0;             // the listed ray's mask
+    uint64_t* visits = nullptr;         // counts the objects handed over, while a query asks
+};
 
 // Where a kinematic body is asked to be this step. The library reads it at the start of the
 // step and works out the body's velocity from the move; dynamic bodies are read back after the

@@ -147,4 +147,52 @@ TEST_F(Marks, ABodyTheStepMovedIsNotPulledBack) {
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+// A body nested below a falling body is carried along by the step's write-back and must follow
+// it, however it came to sit there: there when the falling body was shown, moved under it in
+// code afterwards, or below a child that only later got a body of its own. One falling crate
+// for each way, so that none has another watched child.
+TEST_F(Marks, ABodyNestedBelowAFallingBodyFollowsItHoweverItCameThere) {
+    physics.SetGravity({0, -25, 0});
+    auto rider = [&](const std::string& name, const glm::vec3& at, GameObject* parent) -> GameObject& {
+        GameObject& o = Box(name, at, {0.5f, 0.5f, 0.5f}, Layer::Enemy, parent);
+        o.AddComponent<engine::RigidBody>().SetKinematic(true);
+        return o;
+    };
+    auto crate = [&](const std::string& name, float x) -> GameObject& {
+        GameObject& o = Box(name, {x, 20, 0}, {1, 1, 1}, Layer::Player);
+        if (name == "CrateThere") rider("There", {x + 2, 20, 0}, &o);  // before the body is shown
+        o.AddComponent<engine::RigidBody>().SetFreezeRotation(true);
+        return o;
+    };
+    GameObject& there = crate("CrateThere", 0);
+    GameObject& moved = crate("CrateMoved", 10);
+    GameObject& later = crate("CrateLater", 20);
+    GameObject& empty = world.CreateObject("Empty", &later);
+    empty.transform().SetPosition({20, 20, 2});
+    Step(3);
+    rider("Moved", {8, moved.transform().position().y, 0}, nullptr).SetParent(&moved);
+    Step(3);
+    rider("Later", empty.transform().position(), &empty);
+    Step(10);
+    // Stopped where they fell, so that what follows them has caught up.
+    for (GameObject* c : {&there, &moved, &later}) {
+        Body(*c).SetUseGravity(false);
+        Body(*c).SetVelocity({0, 0, 0});
+    }
+    Step(2);
+    const float y = there.transform().position().y;
+    ASSERT_LT(y, 19.0f) << "they fell";
+    struct Case {
+        const char* name;
+        glm::vec3 from, dir;  // from 2 beyond it, at the crates' height
+    };
+    for (const Case& c : {Case{"There", {4, y, 0}, {-1, 0, 0}}, Case{"Moved", {6, y, 0}, {1, 0, 0}},
+                          Case{"Later", {20, y, 4}, {0, 0, -1}}}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(c.from, c.dir, 10, hit, engine::LayerBit(Layer::Enemy))) << c.name;
+        EXPECT_EQ(hit.object->name(), c.name);
+        EXPECT_NEAR(hit.distance, 1.75f, 1e-3f) << c.name;
+    }
+}
+
 }  // namespace
