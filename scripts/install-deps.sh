@@ -86,7 +86,7 @@ arm64_packages=(
   libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libjack0:arm64 libjack-dev:arm64
   libbullet-dev:arm64 librecast-dev:arm64 libsqlite3-dev:arm64 libstb-dev:arm64
   libegl-dev:arm64 libgles-dev:arm64 libgl1-mesa-dri:arm64
-  libgtest-dev:arm64 libbenchmark-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
 )
 
 add_arch=0
