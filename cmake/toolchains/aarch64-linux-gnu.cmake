@@ -8,6 +8,12 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(_triple aarch64-linux-gnu)
 set(CMAKE_C_COMPILER ${_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${_triple}-g++)
+# GCC fuses a multiply and an add into one instruction on arm64 unless told not to; x86-64's
+# baseline has no fused form. Unfused, the game's own arithmetic rounds as on the desktop, so
+# the same seed plays the same until a library's arithmetic (Debian's arm64 Bullet and Recast
+# are built fused) parts them.
+set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
+set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")
 # Libraries, CMake package files and pkg-config files from the multiarch folders
 # (/usr/lib/aarch64-linux-gnu/...); headers in /usr/include serve every architecture.
 set(CMAKE_LIBRARY_ARCHITECTURE ${_triple})
