@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace render_test {
 
@@ -33,6 +34,16 @@ protected:
         renderer.reset();  // before the World it is registered with
         world.reset();
         window.reset();
+    }
+
+    // An element of the canvas with its lower left at `at` and its size `extent`, canvas units.
+    engine::GameObject& PlaceElement(const char* name, glm::vec2 at, glm::vec2 extent) {
+        engine::GameObject& o = world->CreateObject(name, canvasObject);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = at;
+        rt.sizeDelta = extent;
+        return o;
     }
 
     void Draw() {

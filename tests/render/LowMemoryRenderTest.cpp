@@ -25,20 +25,12 @@ protected:
         OpenWorld(STILLFIRE_GENERATED_DIR);
         if (HasFatalFailure()) return;
         AttachCanvas();
-        coin = &Place("Coin", {300, 500}, {200, 200});
+        coin = &PlaceElement("Coin", {300, 500}, {200, 200});
         coin->AddComponent<engine::Image>().sprite = "UI/Coin";
-        label = &Place("Label", {100, 1200}, {800, 200});
+        label = &PlaceElement("Label", {100, 1200}, {800, 200});
         auto& text = label->AddComponent<engine::Text>();
         text.text = "第 2 区";
         text.fontSize = 80;
-    }
-    GameObject& Place(const char* name, glm::vec2 at, glm::vec2 extent) {
-        GameObject& o = world->CreateObject(name, canvasObject);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = at;
-        rt.sizeDelta = extent;
-        return o;
     }
     // A frame drawn the way the world's frame draws it, with the warning posted before it or not.
     void Frame(bool warned) {

@@ -29,11 +29,7 @@ protected:
     void MakeRenderer(const engine::RenderSettings& settings = {}) { AttachCanvas(settings); }
     // A white text in a rectangle of the canvas (lower left `at`, canvas units).
     engine::Text& AddText(std::string value, glm::vec2 at, glm::vec2 extent, engine::TextAlignment alignment) {
-        GameObject& o = world->CreateObject("Label", canvasObject);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = at;
-        rt.sizeDelta = extent;
+        GameObject& o = PlaceElement("Label", at, extent);
         engine::Text& t = o.AddComponent<engine::Text>();
         t.text = std::move(value);
         t.fontSize = 80;

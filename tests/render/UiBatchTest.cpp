@@ -61,17 +61,8 @@ protected:
         if (HasFatalFailure()) return;
         AttachCanvas();
     }
-    // Lower left `at` and `extent` in canvas units (the canvas is 1080 wide: two units a pixel).
-    GameObject& Element(const char* name, glm::vec2 at, glm::vec2 extent) {
-        GameObject& o = world->CreateObject(name, canvasObject);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = at;
-        rt.sizeDelta = extent;
-        return o;
-    }
     engine::Image& AddImage(glm::vec2 at, glm::vec2 extent, const char* sprite, glm::vec4 color = glm::vec4(1)) {
-        engine::Image& image = Element("Image", at, extent).AddComponent<engine::Image>();
+        engine::Image& image = PlaceElement("Image", at, extent).AddComponent<engine::Image>();
         image.sprite = sprite;
         image.color = color;
         return image;
@@ -87,7 +78,7 @@ TEST_F(UiBatchTest, SixtyImagesAndSixtyTextsAlternatingDrawInAFewCallsInHierarch
     for (int i = 0; i < 60; ++i) {
         const glm::vec2 at(float(i % 6) * 180.0f, float(i / 6) * 180.0f);
         AddImage(at, {160, 160}, sprites[i % 3], i % 3 == 2 ? kBlue : glm::vec4(1));
-        engine::Text& text = Element("Label", at, {160, 160}).AddComponent<engine::Text>();
+        engine::Text& text = PlaceElement("Label", at, {160, 160}).AddComponent<engine::Text>();
         text.text = "8";
         text.fontSize = 120;
         text.alignment = engine::TextAlignment::MiddleCenter;
