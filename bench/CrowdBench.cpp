@@ -9,7 +9,18 @@
 // components' step, frame and late-frame hooks called, per frame.
 // Goals: perEnemy within 1.3x from 10 to 300, the 30-enemy frame under 0.7 ms, nothing
 // allocated and nothing looked up by name after warm-up.
+// scripts/crowd-misses.sh counts, under a cache simulator, the instructions and the cache
+// misses of the frames alone: the benchmark marks where they start and stop, and
+// STILLFIRE_CROWD_FRAMES shortens the run for it.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "AllocationCounter.h"
 #include "engine/core/NameLookups.h"
@@ -34,7 +45,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     const uint64_t shapeTestsBefore = physics.queryShapeTestCount();
     const uint64_t visitsBefore = physics.queryVisitCount();
     const uint64_t hooksBefore = world.hookCalls();
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) world.Frame(support::kBusyFightFrame);
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["hookCalls"] = benchmark::Counter(static_cast<double>(world.hookCalls() - hooksBefore),
                                                      benchmark::Counter::kAvgIterations);
     state.counters["queryShapeTests"] = benchmark::Counter(
@@ -63,7 +76,12 @@ void BM_CrowdFrame(benchmark::State& state) {
 }
 // A fixed number of frames, 30 s of the fight (several rounds of firing and reloading): building
 // and warming a crowd of 300 takes many seconds, so each size is built once per run.
-BENCHMARK(BM_CrowdFrame)->ArgName("enemies")->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Iterations(1500)->Unit(
+int CrowdFrames() {
+    const char* frames = std::getenv("STILLFIRE_CROWD_FRAMES");
+    const int n = frames ? std::atoi(frames) : 0;
+    return n > 0 ? n : 1500;
+}
+BENCHMARK(BM_CrowdFrame)->ArgName("enemies")->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Iterations(CrowdFrames())->Unit(
     benchmark::kMicrosecond);
 
 }  // namespace
