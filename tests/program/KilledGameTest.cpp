@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ProgramRun.h"
+#include "SaveWatch.h"
 
 namespace {
 
@@ -57,12 +58,21 @@ TEST_F(KilledGame, TwentyKillsInPlayNeverDamageTheSaveNorLoseProgress) {
     std::mt19937 random(20261226);  // the same moments every run
     std::uniform_int_distribution<int> moment(150, 1500);
     Progress before;
-    for (int round = 0; round < 20; ++round) {
+    // Twenty kills, and more while fewer than two levels were won: a slow machine plays less
+    // between kills, and the kills must still fall in real play.
+    for (int round = 0; round < 20 || (before.levels < 2 && round < 60); ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         const pid_t pid = StartGame("--headless --autoplay --seed " + std::to_string(round + 1) +
                                         " --frames 100000000 --save " + save.string(),
                                     dir / "log.txt");
         ASSERT_GT(pid, 0);
+        // The moment counts from the start of play (the save written at its first frame), not
+        // from the start of the process.
+        if (!WaitForSavedInt(save, "WeaponNum", 1, 60)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            FAIL() << "the game did not start playing within 60 s";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -72,7 +82,9 @@ TEST_F(KilledGame, TwentyKillsInPlayNeverDamageTheSaveNorLoseProgress) {
         const Progress now = Look(save);
         ASSERT_EQ(now.integrity, "ok");
         EXPECT_GE(now.levels, before.levels);
-        if (now.money < before.money) EXPECT_GT(now.bought, before.bought) << "money went down with nothing bought";
+        if (now.money < before.money) {
+            EXPECT_GT(now.bought, before.bought) << "money went down with nothing bought";
+        }
         before = now;
         for (const auto& entry : fs::directory_iterator(dir))
             ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)

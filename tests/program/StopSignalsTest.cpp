@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ProgramRun.h"
+#include "SaveWatch.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -42,8 +43,8 @@ TEST_F(StopSignals, ARequestedStopEndsTheFrameCheckpointsTheSaveAndWritesTheRepo
         const pid_t pid =
             StartGame(std::string(c.args) + " --save " + save.string() + " --report " + report.string(), log);
         ASSERT_GT(pid, 0);
-        // Playing: the save exists and a second has gone by.
-        for (int i = 0; i < 500 && !fs::exists(save); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Playing: the save was written at the first frame, and a second has gone by since.
+        EXPECT_TRUE(WaitForSavedInt(save, "WeaponNum", 1, 60)) << "the game did not start playing within 60 s";
         std::this_thread::sleep_for(std::chrono::seconds(1));
         kill(pid, c.signal);
         EXPECT_EQ(WaitForExit(pid, 30), 0) << ReadText(log);
