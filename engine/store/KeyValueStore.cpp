@@ -94,6 +94,9 @@ Attempt Fail(Connection& c, Attempt::Outcome outcome, std::string reason) {
     return {outcome, std::move(reason), nullptr};
 }
 
+// How long a step waits for a lock another process holds on the save.
+constexpr int kBusyWaitMs = 2000;
+
 // Opens `path` and checks that it is a healthy save file before anything is written to it.
 Attempt Connect(const std::string& path, bool inMemory) {
     auto c = std::make_unique<Connection>();
@@ -107,6 +110,9 @@ Attempt Connect(const std::string& path, bool inMemory) {
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(*c, Attempt::Outcome::Failed, c->message());
+    // Another program reading the save a moment (a backup tool, a test looking in) makes the
+    // game wait for it rather than fail to start.
+    sqlite3_busy_timeout(c->db, kBusyWaitMs);
     if (sqlite3_db_readonly(c->db, "main") == 1) {
         return Fail(*c, Attempt::Outcome::Failed, "the file is read-only");
     }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "engine/store/KeyValueStore.h"
 #include "unit/support/HeapAllocations.h"
@@ -124,6 +125,24 @@ TEST_F(KeyValueStoreFile, ValuesSurviveReopeningAndFoldersAreCreated) {
     EXPECT_EQ(store->GetString("HasNewGunLock"), "中文");
     EXPECT_TRUE(store->HasKey("Money"));
     EXPECT_FALSE(store->HasKey("LevelNum"));
+}
+
+TEST_F(KeyValueStoreFile, AnotherProgramReadingTheSaveAMomentMakesTheGameWaitNotFail) {
+    // The other program holds a read of the file while the game makes its table.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    auto store = KeyValueStore::Open(path_);
+    letGo.join();
+    sqlite3_close(reader);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->SetInt("Money", 7);
+    EXPECT_EQ((*store)->GetInt("Money"), 7);
+    EXPECT_TRUE(FilesStartingWith(folder_, "save.db.corrupt").empty()) << "nothing was moved aside";
 }
 
 TEST_F(KeyValueStoreFile, DeleteAllForgetsEveryKeyOnDiskAndInTheCache) {
