@@ -8,7 +8,9 @@
 // set while the object is hidden are kept; a hidden animator does not advance, and when it is
 // shown again its layers start over in their default states (unless Play chose a state while
 // it was hidden). A copy of the object copies the controller path and binds to its own parts.
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +20,41 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+
+namespace animator_detail {
+// A short array kept inside its owner: up to N elements need no block of their own, so a frame
+// that reads them reads the owner's own lines. More than N go to one block, kept once made.
+template <class T, size_t N>
+class InlineArray {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+    void assign(size_t n, const T& value) {
+        reserve(n);
+        size_ = static_cast<uint32_t>(n);
+        std::fill_n(data(), n, value);
+    }
+    void clear() { size_ = 0; }
+    void reserve(size_t n) {
+        if (n <= N || n <= capacity_) return;
+        auto grown = std::make_unique<T[]>(n);
+        std::copy_n(data(), size_, grown.get());
+        spill_ = std::move(grown);
+        capacity_ = static_cast<uint32_t>(n);
+    }
+
+private:
+    T* data() { return size_ <= N ? inline_ : spill_.get(); }
+    const T* data() const { return size_ <= N ? inline_ : spill_.get(); }
+
+    T inline_[N] = {};
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;  // of spill_
+    std::unique_ptr<T[]> spill_;
+};
+}  // namespace animator_detail
 
 struct AnimatorController;
 struct AnimatorTransition;
@@ -30,10 +67,9 @@ class Animator : public Component {
 public:
     ~Animator() override;
 
-    // Template fields. Change the controller at run time with SetController.
+    // Template fields. Change the controller at run time with SetController. (The two that
+    // every frame reads sit with the rest of what a frame reads, at the top of the private part.)
     std::string controller;     // path under animations/, "" for none
-    float speed = 1;            // playback rate of every layer (below 0 counts as 0)
-    bool unscaledTime = false;  // advance on real time: interface animations run while paused
 
     // Parameters. A name the controller lacks (or a parameter of the other kind) is ignored.
     void SetBool(std::string_view name, bool value);
@@ -122,17 +158,26 @@ private:
     void TakeTransition(size_t layer, int transition);
     int ParameterIndex(std::string_view name, ParameterKind kind) const;
 
+public:
+    float speed = 1;            // playback rate of every layer (below 0 counts as 0)
+    bool unscaledTime = false;  // advance on real time: interface animations run while paused
+
+private:
+    // What a frame reads of an animator lies here together, just after the component's own
+    // fields: the flags, the controller, the layers' states and the parameters (both kept
+    // inside the animator for the usual controller of one layer and a few parameters) and the
+    // bindings' list. What only set-up reads follows.
+    bool visible_ = false;        // between show and hide; with a controller: bound and advanced
+    bool poseDirty_ = true;       // bindings changed: write the pose even if time stood still
+    bool loadTried_ = false;
+    bool restartOnShow_ = false;  // hidden since it last ran
+    uint32_t epoch_ = 0;          // bumped by anything that ends an update in progress
     const AnimatorController* controller_ = nullptr;
+    animator_detail::InlineArray<LayerState, 1> layers_;
+    animator_detail::InlineArray<uint8_t, 16> parameters_;
+    std::vector<TrackBinding> bindings_;
     AnimationSystem* system_ = nullptr;
     int systemIndex_ = -1;
-    bool loadTried_ = false;
-    bool visible_ = false;        // between show and hide; with a controller: bound and advanced
-    bool restartOnShow_ = false;  // hidden since it last ran
-    bool poseDirty_ = true;       // bindings changed: write the pose even if time stood still
-    uint32_t epoch_ = 0;          // bumped by anything that ends an update in progress
-    std::vector<uint8_t> parameters_;
-    std::vector<LayerState> layers_;
-    std::vector<TrackBinding> bindings_;
     // The controller the bindings were made for: a pooled object shown again keeps them.
     const void* boundFor_ = nullptr;
 };
