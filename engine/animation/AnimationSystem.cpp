@@ -99,9 +99,9 @@ size_t AnimationSystem::animatorCount() const {
 
 void AnimationSystem::PrefetchAnimator(const Animator& a) {
     const char* p = reinterpret_cast<const char*>(&a);
-    // The lines of what a frame reads (the component's fields, the flags, the controller, the
-    // layers, the parameters and the bindings' list): the first three.
-    for (size_t at = 0; at < std::min<size_t>(sizeof(Animator), 192); at += 64) __builtin_prefetch(p + at);
+    // What a frame reads of an animator fills its first two lines.
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
 }
 
 void AnimationSystem::PrefetchBindings(const Animator& a) {

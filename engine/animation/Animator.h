@@ -8,7 +8,6 @@
 // set while the object is hidden are kept; a hidden animator does not advance, and when it is
 // shown again its layers start over in their default states (unless Play chose a state while
 // it was hidden). A copy of the object copies the controller path and binds to its own parts.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,41 +20,6 @@
 
 namespace engine {
 
-namespace animator_detail {
-// A short array kept inside its owner: up to N elements need no block of their own, so a frame
-// that reads them reads the owner's own lines. More than N go to one block, kept once made.
-template <class T, size_t N>
-class InlineArray {
-public:
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T& operator[](size_t i) { return data()[i]; }
-    const T& operator[](size_t i) const { return data()[i]; }
-    void assign(size_t n, const T& value) {
-        reserve(n);
-        size_ = static_cast<uint32_t>(n);
-        std::fill_n(data(), n, value);
-    }
-    void clear() { size_ = 0; }
-    void reserve(size_t n) {
-        if (n <= N || n <= capacity_) return;
-        auto grown = std::make_unique<T[]>(n);
-        std::copy_n(data(), size_, grown.get());
-        spill_ = std::move(grown);
-        capacity_ = static_cast<uint32_t>(n);
-    }
-
-private:
-    T* data() { return size_ <= N ? inline_ : spill_.get(); }
-    const T* data() const { return size_ <= N ? inline_ : spill_.get(); }
-
-    T inline_[N] = {};
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 0;  // of spill_
-    std::unique_ptr<T[]> spill_;
-};
-}  // namespace animator_detail
-
 struct AnimatorController;
 struct AnimatorTransition;
 struct AnimationClip;
@@ -63,13 +27,14 @@ enum class ParameterKind : uint8_t;
 class AnimationSystem;
 class Tint;
 
-class Animator : public Component {
+class alignas(64) Animator : public Component {
 public:
     ~Animator() override;
 
-    // Template fields. Change the controller at run time with SetController. (The two that
-    // every frame reads sit with the rest of what a frame reads, at the top of the private part.)
-    std::string controller;     // path under animations/, "" for none
+    // Template fields (declared below, each beside what it is read with): `controller`, the
+    // path under animations/ ("" for none; change it at run time with SetController), `speed`,
+    // the playback rate of every layer (below 0 counts as 0), and `unscaledTime`, to advance on
+    // real time (interface animations run while paused).
 
     // Parameters. A name the controller lacks (or a parameter of the other kind) is ignored.
     void SetBool(std::string_view name, bool value);
@@ -125,11 +90,11 @@ private:
     friend class AnimationSystem;
 
     struct LayerState {
-        int state = 0;
         double time = 0;           // seconds in the state (double: idle loops run for hours)
-        bool enterPending = true;  // events at the entry time fire at the next update
+        int state = 0;
         int poseState = -1;        // what the pose was last sampled from
         float poseTime = -1;
+        bool enterPending = true;  // events at the entry time fire at the next update
     };
     struct TrackBinding {
         ObjectRef target;
@@ -158,28 +123,56 @@ private:
     void TakeTransition(size_t layer, int transition);
     int ParameterIndex(std::string_view name, ParameterKind kind) const;
 
+    // The layers' states and the parameters' values: inside the animator up to these counts
+    // (every controller of the game has one layer and a few parameters), beyond them in a
+    // block of their own, kept once made.
+    static constexpr size_t kInlineLayers = 1, kInlineParameters = 8;
+    size_t layerCount() const { return layerCount_; }
+    LayerState& Layer(size_t i) { return layerCount_ <= kInlineLayers ? layerInline_[i] : layerSpill_[i]; }
+    const LayerState& Layer(size_t i) const {
+        return layerCount_ <= kInlineLayers ? layerInline_[i] : layerSpill_[i];
+    }
+    uint8_t& Parameter(size_t i) {
+        return parameterCount_ <= kInlineParameters ? parameterInline_[i] : parameterSpill_[i];
+    }
+    uint8_t Parameter(size_t i) const {
+        return parameterCount_ <= kInlineParameters ? parameterInline_[i] : parameterSpill_[i];
+    }
+    // Fresh states and values for `layers` layers and `parameters` parameters (none: both 0).
+    void ResetLayersAndParameters(size_t layers, size_t parameters);
+    // Room for that many, so a later reset to them allocates nothing.
+    void MakeRoom(size_t layers, size_t parameters);
+
 public:
-    float speed = 1;            // playback rate of every layer (below 0 counts as 0)
-    bool unscaledTime = false;  // advance on real time: interface animations run while paused
+    float speed = 1;
+    bool unscaledTime = false;
 
 private:
     // What a frame reads of an animator lies here together, just after the component's own
-    // fields: the flags, the controller, the layers' states and the parameters (both kept
-    // inside the animator for the usual controller of one layer and a few parameters) and the
-    // bindings' list. What only set-up reads follows.
+    // fields, within two cache lines of the animator's start (it is allocated on a line's
+    // start): the controller, the flags, the parameters, the layers' states and the bindings'
+    // list. What only set-up reads follows.
     bool visible_ = false;        // between show and hide; with a controller: bound and advanced
     bool poseDirty_ = true;       // bindings changed: write the pose even if time stood still
-    bool loadTried_ = false;
     bool restartOnShow_ = false;  // hidden since it last ran
     uint32_t epoch_ = 0;          // bumped by anything that ends an update in progress
     const AnimatorController* controller_ = nullptr;
-    animator_detail::InlineArray<LayerState, 1> layers_;
-    animator_detail::InlineArray<uint8_t, 16> parameters_;
+    uint32_t layerCount_ = 0, parameterCount_ = 0;
+    uint8_t parameterInline_[kInlineParameters] = {};
+    LayerState layerInline_[kInlineLayers];
     std::vector<TrackBinding> bindings_;
+
+    bool loadTried_ = false;
+    uint32_t layerRoom_ = 0, parameterRoom_ = 0;  // of the blocks below
+    std::unique_ptr<LayerState[]> layerSpill_;
+    std::unique_ptr<uint8_t[]> parameterSpill_;
     AnimationSystem* system_ = nullptr;
     int systemIndex_ = -1;
     // The controller the bindings were made for: a pooled object shown again keeps them.
     const void* boundFor_ = nullptr;
+
+public:
+    std::string controller;
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ enum class EnemyShootType : int {
     Boss = 2,    // fires its gun; more hit points and a second phase
 };
 
-class Enemy : public engine::Component {
+class alignas(64) Enemy : public engine::Component {
 public:
     // --- what templates set (a level map's enemy overrides some of them) ---
     // Those a frame or a step reads come first, with what runs below; the rest, read at set-up
@@ -219,10 +219,9 @@ private:
     glm::vec3 move_target{0}, current_move{0}, move_vect{0};
     glm::vec3 current_rot_target{0}, face_vect{0, 0, 1};
     glm::vec3 last_seen_pos{0};
-    HitPointBar hpBar_;
-    ShoveGuard shoveGuard;  // watches the body after a blast's push
-    // Parts touched every frame, found once: the arrow's "Image" and the boss's "Face".
-    engine::ChildRef arrowImage_, face_;
+    ShoveGuard shoveGuard;          // watches the body after a blast's push
+    engine::ChildRef arrowImage_;   // the arrow's "Image", touched every frame, found once
+    HitPointBar hpBar_;             // what a frame reads of it first, its parts' handles last
 
     // --- set-up, patrol, alert ---
     std::vector<std::function<void()>> onDeath;  // raised by Kill
@@ -237,8 +236,8 @@ private:
     int firePointIndex = 0;
     engine::ObjectRef rayLine;                       // the aiming line, made on the first sniper shot
     engine::ComponentRef<engine::Animator> gunAnim;  // the mini-gun model's animation
-    bool Face = false;  // the boss's second phase has been entered (once)
-
+    bool Face = false;      // the boss's second phase has been entered (once)
+    engine::ChildRef face_;  // the boss's "Face", found once
     engine::GameObject* FaceObject() { return face_.Get(&gameObject(), enemy_names::kFace); }
 
     // Behaviour by state (EnemyBehaviour.cpp).
