@@ -99,9 +99,11 @@ size_t AnimationSystem::animatorCount() const {
 
 void AnimationSystem::PrefetchAnimator(const Animator& a) {
     const char* p = reinterpret_cast<const char*>(&a);
-    // What a frame reads of an animator fills its first two lines.
+    // What a frame reads of an animator lies in its first 128 bytes: two lines, or three
+    // where it does not start on a line.
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 127);
 }
 
 void AnimationSystem::PrefetchBindings(const Animator& a) {

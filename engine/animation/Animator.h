@@ -27,7 +27,7 @@ enum class ParameterKind : uint8_t;
 class AnimationSystem;
 class Tint;
 
-class alignas(64) Animator : public Component {
+class Animator : public Component {
 public:
     ~Animator() override;
 
@@ -149,9 +149,10 @@ public:
 
 private:
     // What a frame reads of an animator lies here together, just after the component's own
-    // fields, within two cache lines of the animator's start (it is allocated on a line's
-    // start): the controller, the flags, the parameters, the layers' states and the bindings'
-    // list. What only set-up reads follows.
+    // fields, in 88 bytes (two or three cache lines): the speed, the flags, the controller,
+    // the parameters, the layers' states and the bindings' list. What only set-up reads
+    // follows. (Starting animators on a line's start was tried: the frame's other data, laid
+    // out anew around them, missed more than the animators saved.)
     bool visible_ = false;        // between show and hide; with a controller: bound and advanced
     bool poseDirty_ = true;       // bindings changed: write the pose even if time stood still
     bool restartOnShow_ = false;  // hidden since it last ran

@@ -56,7 +56,7 @@ enum class EnemyShootType : int {
     Boss = 2,    // fires its gun; more hit points and a second phase
 };
 
-class alignas(64) Enemy : public engine::Component {
+class Enemy : public engine::Component {
 public:
     // --- what templates set (a level map's enemy overrides some of them) ---
     // Those a frame or a step reads come first, with what runs below; the rest, read at set-up
