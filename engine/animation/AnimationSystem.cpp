@@ -97,12 +97,31 @@ size_t AnimationSystem::animatorCount() const {
         std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
+void AnimationSystem::PrefetchAnimator(const Animator& a) {
+    const char* p = reinterpret_cast<const char*>(&a);
+    // What a frame reads of an animator lies in its first 128 bytes: two lines, or three
+    // where it does not start on a line.
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 127);
+}
+
+void AnimationSystem::PrefetchBindings(const Animator& a) {
+    if (!a.bindings_.empty()) __builtin_prefetch(a.bindings_.data());
+}
+
 void AnimationSystem::Animate(World& world, float deltaSeconds) {
     const float realSeconds = world.time().unscaledDeltaTime;
     animating_ = true;
     // Animators attached by an event during this pass (a copied rig) start next frame.
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
+        // The list is walked by pointer: fetch the animators a few ahead (their frame's fields
+        // span about three lines) and, nearer, the bindings of the one after next.
+        if (i + kAheadAnimators < count)
+            if (const Animator* ahead = animators_[i + kAheadAnimators]) PrefetchAnimator(*ahead);
+        if (i + kAheadBindings < count)
+            if (const Animator* ahead = animators_[i + kAheadBindings]) PrefetchBindings(*ahead);
         Animator* a = animators_[i];
         if (!a) continue;
         const float seconds =

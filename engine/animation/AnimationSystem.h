@@ -53,6 +53,9 @@ private:
     // animators that name it stay without a controller.
     const AnimatorController* ControllerForAnimator(std::string_view path,
                                                     const GameObject& object);
+    static constexpr size_t kAheadAnimators = 4, kAheadBindings = 2;
+    static void PrefetchAnimator(const Animator& a);
+    static void PrefetchBindings(const Animator& a);
     void Attach(Animator& animator);
     void Detach(Animator& animator);
 

@@ -51,8 +51,7 @@ void Animator::EnsureController() {
     controller_ = system->ControllerForAnimator(controller, object);
     if (!controller_) return;
     system->Attach(*this);
-    parameters_.assign(controller_->parameters.size(), 0);
-    layers_.assign(controller_->layers.size(), LayerState{});
+    ResetLayersAndParameters(controller_->layers.size(), controller_->parameters.size());
     StartLayers();
     if (visible_) Bind();
 }
@@ -60,8 +59,7 @@ void Animator::EnsureController() {
 void Animator::Release() {
     if (system_) system_->Detach(*this);
     controller_ = nullptr;
-    parameters_.clear();
-    layers_.clear();
+    ResetLayersAndParameters(0, 0);
     bindings_.clear();
     boundFor_ = nullptr;
 }
@@ -71,8 +69,7 @@ void Animator::Orphan() {
     systemIndex_ = -1;
     controller_ = nullptr;
     loadTried_ = false;
-    parameters_.clear();
-    layers_.clear();
+    ResetLayersAndParameters(0, 0);
     bindings_.clear();
     boundFor_ = nullptr;
     ++epoch_;
@@ -109,9 +106,27 @@ void Animator::Prepare(std::span<const std::string> alternatives) {
     makeRoomFor(controller);
     for (const std::string& path : alternatives) makeRoomFor(path);
     controller.reserve(pathLength);
-    parameters_.reserve(parameters);
-    layers_.reserve(layers);
+    MakeRoom(layers, parameters);
     bindings_.reserve(tracks);
+}
+
+void Animator::MakeRoom(size_t layers, size_t parameters) {
+    if (layers > kInlineLayers && layers > layerRoom_) {
+        layerSpill_ = std::make_unique<LayerState[]>(layers);
+        layerRoom_ = static_cast<uint32_t>(layers);
+    }
+    if (parameters > kInlineParameters && parameters > parameterRoom_) {
+        parameterSpill_ = std::make_unique<uint8_t[]>(parameters);
+        parameterRoom_ = static_cast<uint32_t>(parameters);
+    }
+}
+
+void Animator::ResetLayersAndParameters(size_t layers, size_t parameters) {
+    MakeRoom(layers, parameters);
+    layerCount_ = static_cast<uint32_t>(layers);
+    parameterCount_ = static_cast<uint32_t>(parameters);
+    for (size_t i = 0; i < layers; ++i) Layer(i) = LayerState{};
+    for (size_t i = 0; i < parameters; ++i) Parameter(i) = 0;
 }
 
 void Animator::LetGo() {
@@ -122,8 +137,8 @@ void Animator::LetGo() {
 }
 
 void Animator::StartLayers() {
-    for (size_t i = 0; i < layers_.size(); ++i) {
-        LayerState& ls = layers_[i];
+    for (size_t i = 0; i < layerCount(); ++i) {
+        LayerState& ls = Layer(i);
         ls.state = controller_->layers[i].defaultState;
         ls.time = 0;
         ls.enterPending = true;
@@ -200,25 +215,25 @@ int Animator::ParameterIndex(std::string_view name, ParameterKind kind) const {
 void Animator::SetBool(std::string_view name, bool value) {
     EnsureController();
     if (int i = ParameterIndex(name, ParameterKind::Bool); i >= 0)
-        parameters_[static_cast<size_t>(i)] = value;
+        Parameter(static_cast<size_t>(i)) = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
     if (!controller_) return false;
     const int i = controller_->FindParameter(name);
-    return i >= 0 && parameters_[static_cast<size_t>(i)] != 0;
+    return i >= 0 && Parameter(static_cast<size_t>(i)) != 0;
 }
 
 void Animator::SetTrigger(std::string_view name) {
     EnsureController();
     if (int i = ParameterIndex(name, ParameterKind::Trigger); i >= 0)
-        parameters_[static_cast<size_t>(i)] = 1;
+        Parameter(static_cast<size_t>(i)) = 1;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     EnsureController();
     if (int i = ParameterIndex(name, ParameterKind::Trigger); i >= 0)
-        parameters_[static_cast<size_t>(i)] = 0;
+        Parameter(static_cast<size_t>(i)) = 0;
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -247,7 +262,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
                      layer >= 0 ? " in that layer" : "");
         return;
     }
-    LayerState& ls = layers_[static_cast<size_t>(layerIndex)];
+    LayerState& ls = Layer(static_cast<size_t>(layerIndex));
     ls.state = stateIndex;
     ls.time =
         std::max(0.0f, normalizedTime) * double(ClipOf(static_cast<size_t>(layerIndex)).length);
@@ -260,13 +275,13 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 const AnimationClip& Animator::ClipOf(size_t layer) const {
     const AnimatorLayer& l = controller_->layers[layer];
     return controller_
-        ->clips[static_cast<size_t>(l.states[static_cast<size_t>(layers_[layer].state)].clip)];
+        ->clips[static_cast<size_t>(l.states[static_cast<size_t>(Layer(layer).state)].clip)];
 }
 
 std::string_view Animator::currentState(int layer) const {
-    if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+    if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layerCount()) return {};
     const size_t l = static_cast<size_t>(layer);
-    return controller_->layers[l].states[static_cast<size_t>(layers_[l].state)].name;
+    return controller_->layers[l].states[static_cast<size_t>(Layer(l).state)].name;
 }
 
 bool Animator::IsInState(std::string_view state, int layer) const {
@@ -274,9 +289,9 @@ bool Animator::IsInState(std::string_view state, int layer) const {
 }
 
 float Animator::normalizedTime(int layer) const {
-    if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
+    if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layerCount()) return 0;
     const size_t l = static_cast<size_t>(layer);
-    return static_cast<float>(layers_[l].time / ClipOf(l).length);
+    return static_cast<float>(Layer(l).time / ClipOf(l).length);
 }
 
 // ---- the update ----
@@ -287,13 +302,13 @@ bool Animator::StillRunning(uint32_t epoch) const {
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const TransitionCondition& c : t.conditions)
-        if ((parameters_[static_cast<size_t>(c.parameter)] != 0) != c.equals) return false;
+        if ((Parameter(static_cast<size_t>(c.parameter)) != 0) != c.equals) return false;
     return true;
 }
 
 int Animator::ReadyTransition(size_t layer) const {
     const AnimatorLayer& l = controller_->layers[layer];
-    const LayerState& ls = layers_[layer];
+    const LayerState& ls = Layer(layer);
     const double length = ClipOf(layer).length;
     for (size_t i = 0; i < l.transitions.size(); ++i) {
         const AnimatorTransition& t = l.transitions[i];
@@ -309,7 +324,7 @@ double Animator::NextExitTime(size_t layer, double until) const {
     // The earliest exit point ahead, up to `until`, of a transition that could take it: the
     // update stops there so that the events past it belong to the next state, not this one.
     const AnimatorLayer& l = controller_->layers[layer];
-    const LayerState& ls = layers_[layer];
+    const LayerState& ls = Layer(layer);
     const double length = ClipOf(layer).length;
     double best = std::numeric_limits<double>::infinity();
     for (const AnimatorTransition& t : l.transitions) {
@@ -328,8 +343,8 @@ void Animator::TakeTransition(size_t layer, int transition) {
     for (const TransitionCondition& c : t.conditions)
         if (controller_->parameters[static_cast<size_t>(c.parameter)].kind ==
             ParameterKind::Trigger)
-            parameters_[static_cast<size_t>(c.parameter)] = 0;
-    LayerState& ls = layers_[layer];
+            Parameter(static_cast<size_t>(c.parameter)) = 0;
+    LayerState& ls = Layer(layer);
     ls.state = t.to;
     ls.time = 0;
     ls.enterPending = false;  // the caller fires the entry events at once
@@ -359,9 +374,9 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
 }
 
 bool Animator::UpdateLayer(size_t layer, float seconds) {
-    if (layers_[layer].enterPending) {
-        layers_[layer].enterPending = false;
-        const double at = layers_[layer].time;
+    if (Layer(layer).enterPending) {
+        Layer(layer).enterPending = false;
+        const double at = Layer(layer).time;
         if (!FireEvents(ClipOf(layer), at, at, true)) return false;
     }
     const AnimatorLayer& l = controller_->layers[layer];
@@ -377,15 +392,15 @@ bool Animator::UpdateLayer(size_t layer, float seconds) {
             }
         }
         if (remaining <= 0) break;
-        const float rate = l.states[static_cast<size_t>(layers_[layer].state)].speed;
+        const float rate = l.states[static_cast<size_t>(Layer(layer).state)].speed;
         if (rate <= 0) break;
-        const double from = layers_[layer].time;
+        const double from = Layer(layer).time;
         const double target = from + remaining * rate;
         const double to = transitions < kMaxTransitionsPerUpdate
                               ? std::min(target, NextExitTime(layer, target))
                               : target;
         remaining = to >= target ? 0 : remaining - (to - from) / rate;
-        layers_[layer].time = to;
+        Layer(layer).time = to;
         if (!FireEvents(ClipOf(layer), from, to, false)) return false;
     }
     return true;
@@ -393,7 +408,7 @@ bool Animator::UpdateLayer(size_t layer, float seconds) {
 
 void Animator::Advance(float seconds) {
     if (!controller_ || !visible_) return;
-    for (size_t i = 0; i < layers_.size(); ++i)
+    for (size_t i = 0; i < layerCount(); ++i)
         if (!UpdateLayer(i, seconds)) return;
     ApplyPose();
 }
@@ -402,24 +417,24 @@ void Animator::ApplyPose() {
     // Written only when something moved, so a paused or finished rig leaves its transforms
     // (and the physics that watches them) alone.
     bool dirty = poseDirty_;
-    for (size_t i = 0; i < layers_.size() && !dirty; ++i) {
+    for (size_t i = 0; i < layerCount() && !dirty; ++i) {
         const AnimationClip& clip = ClipOf(i);
         const float at = clip.loop
-                             ? static_cast<float>(std::fmod(layers_[i].time, double(clip.length)))
-                             : static_cast<float>(std::min(layers_[i].time, double(clip.length)));
-        dirty = layers_[i].poseState != layers_[i].state || layers_[i].poseTime != at;
+                             ? static_cast<float>(std::fmod(Layer(i).time, double(clip.length)))
+                             : static_cast<float>(std::min(Layer(i).time, double(clip.length)));
+        dirty = Layer(i).poseState != Layer(i).state || Layer(i).poseTime != at;
     }
     if (!dirty) return;
     poseDirty_ = false;
     const uint32_t epoch = epoch_;
     // Layers write in order: where two animate the same property, the later one wins.
-    for (size_t i = 0; i < layers_.size(); ++i) {
+    for (size_t i = 0; i < layerCount(); ++i) {
         const AnimationClip& clip = ClipOf(i);
         const float at = clip.loop
-                             ? static_cast<float>(std::fmod(layers_[i].time, double(clip.length)))
-                             : static_cast<float>(std::min(layers_[i].time, double(clip.length)));
-        layers_[i].poseState = layers_[i].state;
-        layers_[i].poseTime = at;
+                             ? static_cast<float>(std::fmod(Layer(i).time, double(clip.length)))
+                             : static_cast<float>(std::min(Layer(i).time, double(clip.length)));
+        Layer(i).poseState = Layer(i).state;
+        Layer(i).poseTime = at;
         for (size_t k = 0; k < clip.tracks.size(); ++k) {
             const AnimationTrack& track = clip.tracks[k];
             const TrackBinding& binding = bindings_[static_cast<size_t>(clip.firstBinding) + k];

@@ -9,6 +9,7 @@
 // shown again its layers start over in their default states (unless Play chose a state while
 // it was hidden). A copy of the object copies the controller path and binds to its own parts.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,10 +31,10 @@ class Animator : public Component {
 public:
     ~Animator() override;
 
-    // Template fields. Change the controller at run time with SetController.
-    std::string controller;     // path under animations/, "" for none
-    float speed = 1;            // playback rate of every layer (below 0 counts as 0)
-    bool unscaledTime = false;  // advance on real time: interface animations run while paused
+    // Template fields (declared below, each beside what it is read with): `controller`, the
+    // path under animations/ ("" for none; change it at run time with SetController), `speed`,
+    // the playback rate of every layer (below 0 counts as 0), and `unscaledTime`, to advance on
+    // real time (interface animations run while paused).
 
     // Parameters. A name the controller lacks (or a parameter of the other kind) is ignored.
     void SetBool(std::string_view name, bool value);
@@ -89,11 +90,11 @@ private:
     friend class AnimationSystem;
 
     struct LayerState {
-        int state = 0;
         double time = 0;           // seconds in the state (double: idle loops run for hours)
-        bool enterPending = true;  // events at the entry time fire at the next update
+        int state = 0;
         int poseState = -1;        // what the pose was last sampled from
         float poseTime = -1;
+        bool enterPending = true;  // events at the entry time fire at the next update
     };
     struct TrackBinding {
         ObjectRef target;
@@ -122,19 +123,57 @@ private:
     void TakeTransition(size_t layer, int transition);
     int ParameterIndex(std::string_view name, ParameterKind kind) const;
 
+    // The layers' states and the parameters' values: inside the animator up to these counts
+    // (every controller of the game has one layer and a few parameters), beyond them in a
+    // block of their own, kept once made.
+    static constexpr size_t kInlineLayers = 1, kInlineParameters = 8;
+    size_t layerCount() const { return layerCount_; }
+    LayerState& Layer(size_t i) { return layerCount_ <= kInlineLayers ? layerInline_[i] : layerSpill_[i]; }
+    const LayerState& Layer(size_t i) const {
+        return layerCount_ <= kInlineLayers ? layerInline_[i] : layerSpill_[i];
+    }
+    uint8_t& Parameter(size_t i) {
+        return parameterCount_ <= kInlineParameters ? parameterInline_[i] : parameterSpill_[i];
+    }
+    uint8_t Parameter(size_t i) const {
+        return parameterCount_ <= kInlineParameters ? parameterInline_[i] : parameterSpill_[i];
+    }
+    // Fresh states and values for `layers` layers and `parameters` parameters (none: both 0).
+    void ResetLayersAndParameters(size_t layers, size_t parameters);
+    // Room for that many, so a later reset to them allocates nothing.
+    void MakeRoom(size_t layers, size_t parameters);
+
+public:
+    float speed = 1;
+    bool unscaledTime = false;
+
+private:
+    // What a frame reads of an animator lies here together, just after the component's own
+    // fields, in 88 bytes (two or three cache lines): the speed, the flags, the controller,
+    // the parameters, the layers' states and the bindings' list. What only set-up reads
+    // follows. (Starting animators on a line's start was tried: the frame's other data, laid
+    // out anew around them, missed more than the animators saved.)
+    bool visible_ = false;        // between show and hide; with a controller: bound and advanced
+    bool poseDirty_ = true;       // bindings changed: write the pose even if time stood still
+    bool restartOnShow_ = false;  // hidden since it last ran
+    uint32_t epoch_ = 0;          // bumped by anything that ends an update in progress
     const AnimatorController* controller_ = nullptr;
+    uint32_t layerCount_ = 0, parameterCount_ = 0;
+    uint8_t parameterInline_[kInlineParameters] = {};
+    LayerState layerInline_[kInlineLayers];
+    std::vector<TrackBinding> bindings_;
+
+    bool loadTried_ = false;
+    uint32_t layerRoom_ = 0, parameterRoom_ = 0;  // of the blocks below
+    std::unique_ptr<LayerState[]> layerSpill_;
+    std::unique_ptr<uint8_t[]> parameterSpill_;
     AnimationSystem* system_ = nullptr;
     int systemIndex_ = -1;
-    bool loadTried_ = false;
-    bool visible_ = false;        // between show and hide; with a controller: bound and advanced
-    bool restartOnShow_ = false;  // hidden since it last ran
-    bool poseDirty_ = true;       // bindings changed: write the pose even if time stood still
-    uint32_t epoch_ = 0;          // bumped by anything that ends an update in progress
-    std::vector<uint8_t> parameters_;
-    std::vector<LayerState> layers_;
-    std::vector<TrackBinding> bindings_;
     // The controller the bindings were made for: a pooled object shown again keeps them.
     const void* boundFor_ = nullptr;
+
+public:
+    std::string controller;
 };
 
 }  // namespace engine

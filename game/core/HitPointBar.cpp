@@ -19,13 +19,20 @@ T* PartOf(engine::GameObject& bar, const char* name) {
 void HitPointBar::Resolve(engine::GameObject* bar) {
     if (resolvedFor_ == bar) return;
     resolvedFor_ = bar;
+    written_ = false;
     front_ = bar ? PartOf<engine::SpriteRenderer>(*bar, "xuetiao2") : nullptr;
     trailing_ = bar ? PartOf<engine::SpriteRenderer>(*bar, "HpBg") : nullptr;
     number_ = bar ? PartOf<engine::TextMesh>(*bar, "HpNum") : nullptr;
 }
 
 void HitPointBar::SetFractions(engine::GameObject* bar, float front, float trailing) {
+    // The same bar (its handle's slot is the one the caller just read) and the same shares:
+    // nothing to write, and neither the bar nor its parts are touched.
+    if (written_ && front == front_share_ && trailing == trailing_share_ && resolvedFor_.get() == bar) return;
     Resolve(bar);
+    written_ = true;
+    front_share_ = front;
+    trailing_share_ = trailing;
     if (engine::SpriteRenderer* sprite = front_.get()) sprite->size = {kWidth * front, kHeight};
     if (engine::SpriteRenderer* sprite = trailing_.get()) sprite->size = {kWidth * trailing, kHeight};
 }

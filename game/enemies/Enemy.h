@@ -59,29 +59,20 @@ enum class EnemyShootType : int {
 class Enemy : public engine::Component {
 public:
     // --- what templates set (a level map's enemy overrides some of them) ---
-    engine::ObjectRef aimTag;              // shown over the enemy while the character aims at it
+    // Those a frame or a step reads come first, with what runs below; the rest, read at set-up
+    // or in a patrol or an alert, are at the end of the class.
     engine::ObjectRef HpBg;                // the hit-point bar ("xuetiao2" and "HpBg" sprites)
+    engine::ObjectRef follow_target;       // the chased target as it runs; set through Follow / SetFollowTarget
+    EnemyState state = EnemyState::Patrol;  // changed at run time through ChangeState and the rest
+    EnemyShootType shootstate = EnemyShootType::Melee;
     float move_speed = 2.0f;               // walking speed; also the acceleration factor
     float run_speed = 4.0f;                // chasing speed; three quarters of it once made
     float rotate_speed = 120.0f;           // degrees per second
     float fall_speed = 5.0f;               // downward speed added when no ground is below
     uint32_t obstacle_mask = 0xffffffffu;  // layers of the front and ground probes
+    float memory_duration = 4.0f;          // seconds a lost target's true position is still known
+    float tiredTime = 10;                  // boss rest left after the volleys
     bool use_pathfind = false;             // may hand long moves to the navigation agent
-    engine::ObjectRef body, head;          // models with the hit-flash material
-    EnemyShootType shootstate = EnemyShootType::Melee;
-    EnemyState state = EnemyState::Patrol;           // changed at run time through ChangeState and the rest
-    EnemyPatrolType type = EnemyPatrolType::Rewind;  // "patrolType" in templates
-    float wait_time = 1.0f;                          // pause at each patrol point, seconds
-    std::vector<engine::ObjectRef> patrol_path;
-    float alert_wait_time = 1.0f;   // turning toward an alert before walking to it
-    float alert_walk_time = 10.0f;  // walking to an alert point
-    engine::ObjectRef follow_target;  // the chased target as it runs; set through Follow / SetFollowTarget
-    float memory_duration = 4.0f;     // seconds a lost target's true position is still known
-    engine::ObjectRef gunParent;      // its first active child is the gun model
-    std::vector<engine::ObjectRef> firePoints;
-    GunType gunType = GunType::PistolDefault;  // the model's gun once the gun is loaded
-    int fightTime = 3;                         // boss volleys left in the second phase
-    float tiredTime = 10;                      // boss rest left after the volleys
 
     // --- behaviour operations ---
     void Alert(const glm::vec3& pos);
@@ -194,58 +185,59 @@ protected:
     void OnDestroyed() override;
 
 private:
-    // --- behaviour ---
-    engine::ComponentRef<engine::Animator> anim;  // the body's animation, on the child "Model"
-    PlayerProperties playerPro;                   // hit points
-    std::vector<std::function<void()>> onDeath;   // raised by Kill
+    // What a frame and a step read of a chasing enemy comes first and together (a crowd of
+    // hundreds reads each enemy from memory every frame); what set-up, a patrol, an alert, a
+    // boss or a sniper reads follows.
+    // --- behaviour and damage ---
+    PlayerProperties playerPro;  // hit points
+    bool paused = false;
+    bool hit = false;  // flash running
+    bool using_navmesh = false;
+    // --- gun ---
+    bool isShoot = false;                  // firing hold (shot or strike)
+    bool sniperRifleDefaultShoot = false;  // the sniper is aiming
+    bool changeBullet = false;             // reloading
+    bool fight = false;                    // boss second phase: grenade volleys
+    bool tired = false;                    // boss rest after the volleys
+    float hitTime = 0;
+    float shootTime = 0, changeBulletTime = 0;
+    int bulletNum = 0;
+    float state_timer = 0;
+    float wait_timer = 0;
+    float memory_timer = 0;
+    float current_speed = 1;
+    float current_rot_mult = 1;
+    float rotate_val = 0;
+    int arrowPictures_ = 0;  // its patrol picture's entry in UIManager::arrowImg
+    Shoot enemyGun;          // the gun's row; blank until the gun is loaded
     engine::ComponentRef<engine::RigidBody> rigid;
     engine::ComponentRef<engine::NavMeshAgent> nav_agent;
-    glm::vec3 start_pos{0}, move_vect{0}, face_vect{0, 0, 1};
-    float rotate_val = 0;
-    float state_timer = 0;
-    bool paused = false;
-    glm::vec3 move_target{0}, alert_target{0};
-    float current_speed = 1;
-    glm::vec3 current_move{0}, current_rot_target{0};
-    float current_rot_mult = 1;
-    bool waiting = false;
-    float wait_timer = 0;
-    int current_path = 0;
-    bool path_rewind = false;
-    bool using_navmesh = false;
-    glm::vec3 last_seen_pos{0};
+    engine::ComponentRef<engine::Animator> anim;  // the body's animation, on the child "Model"
+    engine::ObjectRef mainCamera;  // what the bar (and a boss's face) turn to, found before the first frame
+    engine::ObjectRef arrow;       // the off-screen indicator arrow, set by the game screen
     engine::ObjectRef last_target;
-    float memory_timer = 0;
+    glm::vec3 move_target{0}, current_move{0}, move_vect{0};
+    glm::vec3 current_rot_target{0}, face_vect{0, 0, 1};
+    glm::vec3 last_seen_pos{0};
+    ShoveGuard shoveGuard;          // watches the body after a blast's push
+    engine::ChildRef arrowImage_;   // the arrow's "Image", touched every frame, found once
+    HitPointBar hpBar_;             // what a frame reads of it first, its parts' handles last
+
+    // --- set-up, patrol, alert ---
+    std::vector<std::function<void()>> onDeath;  // raised by Kill
+    glm::vec3 start_pos{0}, alert_target{0};
+    bool waiting = false;
+    bool path_rewind = false;
+    int current_path = 0;
     std::vector<glm::vec3> path_list;
     static engine::LiveList<Enemy> enemy_list;
-
-    // --- gun ---
-    bool isShoot = false;  // firing hold (shot or strike)
-    float shootTime = 0, changeBulletTime = 0;
-    Shoot enemyGun;  // the gun's row; blank until the gun is loaded
-    int bulletNum = 0;
-    bool changeBullet = false;  // reloading
+    // --- the gun's other parts ---
     engine::ComponentRef<engine::Animator> firePointAnim;  // own animator (recoil)
     int firePointIndex = 0;
-    bool sniperRifleDefaultShoot = false;  // the sniper is aiming
-    engine::ObjectRef rayLine;             // the aiming line, made on the first sniper shot
+    engine::ObjectRef rayLine;                       // the aiming line, made on the first sniper shot
     engine::ComponentRef<engine::Animator> gunAnim;  // the mini-gun model's animation
-    bool fight = false;  // boss second phase: grenade volleys
-    bool tired = false;  // boss rest after the volleys
-
-    // --- damage ---
-    bool hit = false;  // flash running
-    float hitTime = 0;
-    bool Face = false;  // the boss's second phase has been entered (once)
-
-    engine::ObjectRef arrow;       // the off-screen indicator arrow, set by the game screen
-    int arrowPictures_ = 0;        // its patrol picture's entry in UIManager::arrowImg
-    engine::ObjectRef mainCamera;  // what the bar (and a boss's face) turn to, found before the first frame
-    ShoveGuard shoveGuard;         // watches the body after a blast's push
-
-    HitPointBar hpBar_;
-    // Parts touched every frame, found once: the boss's "Face" and the arrow's "Image".
-    engine::ChildRef face_, arrowImage_;
+    bool Face = false;      // the boss's second phase has been entered (once)
+    engine::ChildRef face_;  // the boss's "Face", found once
     engine::GameObject* FaceObject() { return face_.Get(&gameObject(), enemy_names::kFace); }
 
     // Behaviour by state (EnemyBehaviour.cpp).
@@ -287,6 +279,20 @@ private:
     void LeaveAim();
     void AfterShot();
     void HideFace();
+
+public:
+    // --- what templates set that only set-up, a patrol, an alert or a shot reads ---
+    engine::ObjectRef aimTag;                        // shown over the enemy while the character aims at it
+    engine::ObjectRef body, head;                    // models with the hit-flash material
+    EnemyPatrolType type = EnemyPatrolType::Rewind;  // "patrolType" in templates
+    float wait_time = 1.0f;                          // pause at each patrol point, seconds
+    std::vector<engine::ObjectRef> patrol_path;
+    float alert_wait_time = 1.0f;   // turning toward an alert before walking to it
+    float alert_walk_time = 10.0f;  // walking to an alert point
+    engine::ObjectRef gunParent;    // its first active child is the gun model
+    std::vector<engine::ObjectRef> firePoints;
+    GunType gunType = GunType::PistolDefault;  // the model's gun once the gun is loaded
+    int fightTime = 3;                         // boss volleys left in the second phase
 };
 
 }  // namespace game

@@ -34,10 +34,11 @@ void EnemyDemo::OnFirstFrame() {
 }
 
 void EnemyDemo::OnFrame() {
-    if (!animator || !enemy || !enemy->GetEnemy()) return;
+    engine::Animator* body = animator.get();  // resolved once for the frame
+    if (!body || !enemy || !enemy->GetEnemy()) return;
     const Enemy& e = *enemy->GetEnemy();
-    animator->SetBool(enemy_names::kMoveBool, glm::length(e.GetMove()) > 0.5f || e.GetRotationVelocity() > 10);
-    animator->SetBool(enemy_names::kRunBool, e.IsRunning());
+    body->SetBool(enemy_names::kMoveBool, glm::length(e.GetMove()) > 0.5f || e.GetRotationVelocity() > 10);
+    body->SetBool(enemy_names::kRunBool, e.IsRunning());
 }
 
 void EnemyDemo::OnAlert() {

@@ -164,6 +164,8 @@ void Enemy::Shove(const glm::vec3& force) {
 // The physics does not stop a pushed body at a thin wall: one that went beyond the walkable
 // floor is put back at its edge and stands (a lost enemy would keep the mini level open).
 void Enemy::KeepOnWalkableFloor() {
+    // Nearly always nothing is watched: then neither the mesh nor the body's place is read.
+    if (!shoveGuard.watching()) return;
     glm::vec3 back;
     if (!shoveGuard.Check(MeshOf(world()), transform().position(), world().time().fixedDeltaTime, back)) return;
     transform().SetPosition(back);

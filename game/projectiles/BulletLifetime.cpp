@@ -12,7 +12,7 @@ void BulletLifetime::Restart() {
     range_ = -1;
 }
 
-bool BulletLifetime::Advance(float seconds, float speed, std::string_view name) {
+bool BulletLifetime::Advance(float seconds, float speed, const std::string& name) {
     if (range_ < 0) range_ = BulletRange(name);
     // What has been flown before this step: the bullet ends at the first step past its range.
     if (distance_ >= range_ || seconds_ >= kMaxSeconds) return true;

@@ -2,6 +2,7 @@
 // How far and how long a straight bullet may fly without striking anything: the range of the
 // gun it is named after, or 3 s, whichever runs out first. A miss (a pellet over a wall, a shot
 // into the sky) then goes back to its pool instead of flying on for ever.
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -14,8 +15,9 @@ public:
     // shooter names the bullet only after taking it out of the pool.
     void Restart();
     // Called before each physics step of `seconds` at `speed`: true once the flight has run out
-    // (the step is not counted then). `name` is the bullet's name, the member name of its gun.
-    bool Advance(float seconds, float speed, std::string_view name);
+    // (the step is not counted then). `name` is the bullet's name, the member name of its gun,
+    // read at the first step only (so a step does not touch the object's name).
+    bool Advance(float seconds, float speed, const std::string& name);
 
     float seconds() const { return seconds_; }
     float distance() const { return distance_; }

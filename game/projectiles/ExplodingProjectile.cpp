@@ -44,8 +44,12 @@ void ExplodingProjectile::OnShow() {
 
 void ExplodingProjectile::OnStep() {
     if (lingering_) return;
-    TakeParts();
+    // The body, taken once (the collider is taken where it is used: a strike, a recall).
     engine::RigidBody* body = thisRigidbody.get();
+    if (!body) {
+        TakeParts();
+        body = thisRigidbody.get();
+    }
     const float speed = body ? glm::length(body->velocity()) : 0.0f;
     if (lifetime_.Advance(world().time().deltaTime, speed, gameObject().name())) Recall();
 }

@@ -249,4 +249,29 @@ TEST_F(StateMachine, LayersRunSideBySideAndTheLaterOneWinsAPartBothAnimate) {
     EXPECT_EQ(a.currentState(1), "Walk");
 }
 
+TEST_F(StateMachine, SwapsBetweenOneLayerAndTwoKeepEachLayersOwnStateAndParameters) {
+    // The two-layer rig, then the one-layer machine on the same animator, and back.
+    engine::Animator& a = Rig("Test/Layers", {"Hips", "Arm", "Door", "Arm/Hand", "Lamp"});
+    a.SetTrigger("Shoot");
+    world.Frame(0.02f);
+    ASSERT_EQ(a.currentState(1), "Aim");
+
+    a.SetController("Test/Machine");
+    a.SetBool("Move", true);
+    world.Frame(0.1f);
+    EXPECT_EQ(a.currentState(), "Walk");
+    EXPECT_EQ(a.currentState(1), "") << "one layer now";
+
+    a.SetController("Test/Layers");
+    EXPECT_EQ(a.currentState(0), "Stand");
+    EXPECT_EQ(a.currentState(1), "Rest") << "the second layer starts afresh, not where it was";
+    EXPECT_FALSE(a.GetBool("Move"));
+    a.SetBool("Move", true);
+    a.SetTrigger("Shoot");
+    world.Frame(0.02f);
+    EXPECT_EQ(a.currentState(0), "Walk");
+    EXPECT_EQ(a.currentState(1), "Aim");
+    EXPECT_EQ(a.gameObject().Find("Arm")->transform().localPosition(), glm::vec3(0, 0, 3));
+}
+
 }  // namespace

@@ -365,4 +365,37 @@ TEST_F(EnemyCombat, TheTrailingBarRestartsFromBeforeTheLastHitAndDrainsAtTheSumO
     EXPECT_GT(glm::dot(e.HpBg->transform().forward(), toCamera), 0.999f) << "the bar faces the camera";
 }
 
+TEST_F(EnemyCombat, ABarHandedOverIsSetAtOnceThoughTheHitPointsStandStill) {
+    Enemy& e = Spawn("Pistol", {0, 0, 0});
+    Frames(2);
+    PlacePlayer({0, 0, -30});
+    const float full = e.GetHitPoints().MaxHp;
+    e.Hit(20);
+    Frames(90);  // the trailing part has caught up: the shares no longer change
+    const auto width = [](engine::GameObject& bar, const char* part) {
+        return bar.Find(part)->GetComponent<engine::SpriteRenderer>()->size.x;
+    };
+    EXPECT_NEAR(width(*e.HpBg, "xuetiao2"), 1.4f * (full - 20) / full, 1e-4f);
+
+    // A fresh bar whose parts are at full width replaces it, and then another made after the
+    // first is gone: each is drawn at the enemy's hit points at the next frame.
+    engine::GameObject* old = e.HpBg.get();
+    engine::GameObject* fresh = world->Instantiate(*old, old->parent());
+    fresh->Find("xuetiao2")->GetComponent<engine::SpriteRenderer>()->size.x = 1.4f;
+    fresh->Find("HpBg")->GetComponent<engine::SpriteRenderer>()->size.x = 1.4f;
+    e.HpBg = fresh;
+    Frames(1);
+    EXPECT_NEAR(width(*fresh, "xuetiao2"), 1.4f * (full - 20) / full, 1e-4f);
+    EXPECT_NEAR(width(*fresh, "HpBg"), 1.4f * (full - 20) / full, 1e-4f);
+
+    world->Destroy(fresh);
+    Frames(1);
+    engine::GameObject* third = world->Instantiate(*old, old->parent());
+    third->Find("xuetiao2")->GetComponent<engine::SpriteRenderer>()->size.x = 1.4f;
+    e.HpBg = third;
+    Frames(1);
+    EXPECT_NEAR(width(*third, "xuetiao2"), 1.4f * (full - 20) / full, 1e-4f)
+        << "a bar made where a destroyed one was is still another bar";
+}
+
 }  // namespace
