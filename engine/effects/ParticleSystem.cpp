@@ -77,6 +77,8 @@ Status FieldCodec<ParticleSpace>::Read(ParticleSpace& out, const nlohmann::json&
 // The store starts on a cache line, so that the few particles of a small effect share as few
 // lines as they can.
 constexpr std::align_val_t kStoreAlignment{64};
+constexpr uint32_t kParticlesPerLine = 64 / sizeof(Particle);
+constexpr uint32_t kPrefetchAhead = 4 * kParticlesPerLine;  // particles
 
 void ParticleSystem::AlignedFree::operator()(Particle* store) const { ::operator delete[](store, kStoreAlignment); }
 
@@ -119,6 +121,10 @@ void ParticleSystem::OnShow() {
 }
 
 void ParticleSystem::OnFrame() {
+    // At a crowd's size none of the store is in the cache: its first lines are asked for before
+    // the clock is read, so that they come together.
+    const Particle* const store = store_.get();
+    for (uint32_t i = 0; i < std::min(count_, kPrefetchAhead); i += kParticlesPerLine) __builtin_prefetch(store + i, 1);
     const Time& time = world_->time();
     const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
     Simulate(dt);
@@ -233,6 +239,8 @@ void ParticleSystem::Simulate(float dt) {
     }
     Particle* const store = store_.get();
     for (uint32_t i = 0; i < count_;) {
+        // The walk asks for its lines ahead of itself.
+        if (i + kPrefetchAhead < count_) __builtin_prefetch(store + i + kPrefetchAhead, 1);
         Particle& p = store[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
