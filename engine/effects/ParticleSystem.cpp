@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
@@ -71,16 +74,29 @@ Status FieldCodec<ParticleSpace>::Read(ParticleSpace& out, const nlohmann::json&
     return ReadNamed(out, j, ctx, names);
 }
 
+// The store starts on a cache line, so that the few particles of a small effect share as few
+// lines as they can.
+constexpr std::align_val_t kStoreAlignment{64};
+constexpr uint32_t kParticlesPerLine = 64 / sizeof(Particle);
+constexpr uint32_t kPrefetchAhead = 4 * kParticlesPerLine;  // particles
+
+void ParticleSystem::AlignedFree::operator()(Particle* store) const { ::operator delete[](store, kStoreAlignment); }
+
 void ParticleSystem::OnCreate() {
-    particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+    world_ = &world();
+    capacity_ = static_cast<uint32_t>(std::max(maxParticles, 0));
+    if (capacity_ == 0) return;
+    auto* store = static_cast<Particle*>(::operator new[](sizeof(Particle) * capacity_, kStoreAlignment));
+    std::uninitialized_default_construct_n(store, capacity_);
+    store_.reset(store);
 }
 
 // Each play draws from a stream of its own, seeded from a copy of the World's source (never
 // advancing it: effects do not change what the game's rules roll), the frame and where the
 // effect starts, so two effects started apart look different and a run replays exactly.
 void ParticleSystem::SeedFor(const glm::vec3& origin) {
-    Random fromWorld = world().random();
-    uint64_t seed = fromWorld.NextBits() ^ (uint64_t(world().time().frameCount) * 0x9E3779B97F4A7C15ull) ^
+    Random fromWorld = world_->random();
+    uint64_t seed = fromWorld.NextBits() ^ (uint64_t(world_->time().frameCount) * 0x9E3779B97F4A7C15ull) ^
                     (uint64_t(playCount_) << 48);
     for (int i = 0; i < 3; ++i) seed = (seed ^ std::bit_cast<uint32_t>(origin[i])) * 0x100000001B3ull;
     random_.Seed(seed);
@@ -105,12 +121,16 @@ void ParticleSystem::OnShow() {
 }
 
 void ParticleSystem::OnFrame() {
-    const Time& time = world().time();
+    // At a crowd's size none of the store is in the cache: its first lines are asked for before
+    // the clock is read, so that they come together.
+    const Particle* const store = store_.get();
+    for (uint32_t i = 0; i < std::min(count_, kPrefetchAhead); i += kParticlesPerLine) __builtin_prefetch(store + i, 1);
+    const Time& time = world_->time();
     const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
     Simulate(dt);
     if (!playing_) {
         // Nothing out and nothing to emit: no frame work until the next play.
-        if (particles_.empty()) RestFrame();
+        if (count_ == 0) RestFrame();
         return;
     }
     if (starting_) {
@@ -124,14 +144,18 @@ void ParticleSystem::OnFrame() {
     cycleTime_ += dt;
     const float to = std::min(cycleTime_, duration);
     if (to > from) {
-        rateCarry_ += rateOverTime * (to - from);
-        const int owed = static_cast<int>(rateCarry_);
-        rateCarry_ -= static_cast<float>(owed);
-        // A moving emitter (a bullet's trail) spreads the frame's particles along its way.
-        const glm::vec3 now = transform().position();
-        for (int i = 0; i < owed; ++i) Emit(1, glm::mix(lastOrigin_, now, float(i + 1) / float(owed)));
-        lastOrigin_ = now;
-        EmitBurstsIn(from, to, false);
+        // An effect of bursts alone leaves its object (and where it is) untouched between them.
+        if (rateOverTime != 0) {
+            rateCarry_ += rateOverTime * (to - from);
+            const int owed = static_cast<int>(rateCarry_);
+            rateCarry_ -= static_cast<float>(owed);
+            // A moving emitter (a bullet's trail) spreads the frame's particles along its way.
+            const glm::vec3 now = transform().position();
+            for (int i = 0; i < owed; ++i) Emit(1, glm::mix(lastOrigin_, now, float(i + 1) / float(owed)));
+            lastOrigin_ = now;
+        }
+        // Past the cycle's latest burst, its list is not read again until the next cycle.
+        if (lastBurstAt_ > from) EmitBurstsIn(from, to, false);
     }
     if (cycleTime_ < duration) return;
     if (!loop) {
@@ -152,14 +176,17 @@ void ParticleSystem::OnFrame() {
 // A hidden effect is cleared.
 void ParticleSystem::OnHide() {
     playing_ = false;
-    particles_.clear();
+    count_ = 0;
 }
 
 void ParticleSystem::EmitBurstsIn(float from, float to, bool includeFrom) {
+    float latest = -std::numeric_limits<float>::infinity();
     for (const glm::vec2& burst : bursts) {
         const float at = burst.x;
+        latest = std::max(latest, at);
         if ((includeFrom ? at >= from : at > from) && at <= to) Emit(static_cast<int>(std::lround(burst.y)));
     }
+    lastBurstAt_ = latest;
 }
 
 glm::vec3 ParticleSystem::RandomDirection() {
@@ -183,7 +210,7 @@ void ParticleSystem::Emit(int count) { Emit(count, transform().position()); }
 
 void ParticleSystem::Emit(int count, const glm::vec3& worldOrigin) {
     // Capacity is fixed at creation: a system never created (never shown) emits nothing.
-    const int room = static_cast<int>(particles_.capacity() - particles_.size());
+    const int room = static_cast<int>(capacity_ - count_);
     count = std::min(count, room);
     if (count <= 0) return;
     const bool inWorld = space == ParticleSpace::World;
@@ -197,25 +224,27 @@ void ParticleSystem::Emit(int count, const glm::vec3& worldOrigin) {
         p.position = origin + rotation * (direction * offset);
         p.velocity = rotation * (direction * speed);
         p.lifetime = std::max(startLifetime, 0.0f);
-        particles_.push_back(p);
+        store_[count_++] = p;
     }
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (particles_.empty() || dt <= 0) return;
+    if (count_ == 0 || dt <= 0) return;
     glm::vec3 gravity(0.0f);
     if (gravityModifier != 0) {
-        const PhysicsWorld* physics = world().physics();
+        const PhysicsWorld* physics = world_->physics();
         gravity = (physics ? physics->gravity() : kDefaultGravity) * gravityModifier;
         // Gravity pulls down in the world, whatever way a local system's object faces.
         if (space == ParticleSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
     }
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    Particle* const store = store_.get();
+    for (uint32_t i = 0; i < count_;) {
+        // The walk asks for its lines ahead of itself.
+        if (i + kPrefetchAhead < count_) __builtin_prefetch(store + i + kPrefetchAhead, 1);
+        Particle& p = store[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
+            p = store[--count_];
             continue;
         }
         p.velocity += gravity * dt;

@@ -10,6 +10,8 @@
 //
 // The particle store is sized once, when the component is created: playing never allocates.
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,45 +47,25 @@ struct Particle {
     float life01() const { return lifetime > 0 ? age / lifetime : 1.0f; }
 };
 
-class ParticleSystem : public Component {
+// The component is laid out for the frame, which reaches every shown effect and, at a crowd's
+// size, finds none of them in the cache: what each frame reads comes first, so that its first
+// line (which begins with the fields the World itself looks at) is all that an effect whose
+// particles are dying out touches of itself, and a playing effect touches a second line, the
+// clock's; what only emitting reads comes next, and the look (read when drawing) last.
+class alignas(64) ParticleSystem : public Component {
 public:
-    // The clock.
-    float duration = 1.0f;   // seconds one play (one cycle of a loop) lasts
-    bool loop = false;       // plays until stopped
-    bool playOnShow = false; // starts by itself each time its object is shown
-    bool unscaledTime = false; // runs on real time (effects of screens that play while paused)
-
-    // Emission.
-    int maxParticles = 32;                  // live at once; fixed when the component is created
-    std::vector<glm::vec2> bursts;          // [time in the cycle, count]
-    float rateOverTime = 0;                 // particles per second while playing
-    ParticleShape shape = ParticleShape::Sphere;
-    float coneAngle = 25.0f;                // degrees, for the cone
-    float radius = 0.0f;                    // the sphere's or cone's start radius
-    ParticleSpace space = ParticleSpace::World;
-
-    // Each particle.
-    float startLifetime = 0.5f;             // seconds
-    glm::vec2 startSpeed{1.0f, 1.0f};       // [min, max] units per second
-    float startSize = 0.2f;                 // world units across
-    glm::vec2 sizeOverLife{1.0f, 1.0f};     // multiplier at birth -> at death
-    glm::vec4 startColor{1.0f};
-    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float gravityModifier = 0.0f;           // times the world's gravity
-    ParticleBlend blend = ParticleBlend::Additive;
-
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }
     float elapsed() const { return elapsed_; }
     int playCount() const { return playCount_; }
 
-    // The live particles, in no particular order.
-    const std::vector<Particle>& particles() const { return particles_; }
-    size_t liveCount() const { return particles_.size(); }
-    size_t capacity() const { return particles_.capacity(); }
+    // The live particles, in no particular order, in one store walked in order each frame.
+    std::span<const Particle> particles() const { return {store_.get(), count_}; }
+    size_t liveCount() const { return count_; }
+    size_t capacity() const { return capacity_; }
     // Playing, or particles still out.
-    bool isAlive() const { return playing_ || !particles_.empty(); }
+    bool isAlive() const { return playing_ || count_ != 0; }
 
     // A particle's look at a point of its life (0 birth, 1 death).
     glm::vec4 ColorAt(float life01) const { return glm::mix(startColor, endColor, glm::clamp(life01, 0.0f, 1.0f)); }
@@ -100,22 +82,75 @@ protected:
     void OnHide() override;
 
 private:
+    struct AlignedFree {
+        void operator()(Particle* store) const;
+    };
+
+    // ---- Read by every frame of the effect (its first line, after the component's own fields).
+    bool playing_ = false;
+    bool starting_ = false;  // played, its start's bursts not yet out
+
+public:
+    // The clock.
+    bool unscaledTime = false;  // runs on real time (effects of screens that play while paused)
+    bool loop = false;          // plays until stopped
+
+private:
+    uint32_t count_ = 0;                              // live particles, the first of the store
+    std::unique_ptr<Particle[], AlignedFree> store_;  // room for capacity_ particles, sized once
+    World* world_ = nullptr;                          // the object's, kept for the frame
+
+public:
+    // Each particle.
+    float gravityModifier = 0.0f;  // times the world's gravity
+
+    // ---- Read by every frame while playing (the clock's line).
+    float duration = 1.0f;      // seconds one play (one cycle of a loop) lasts
+    float rateOverTime = 0;     // particles per second while playing
+    ParticleSpace space = ParticleSpace::World;
+
+private:
+    float elapsed_ = 0;
+    float cycleTime_ = 0;       // time inside the current cycle
+    float rateCarry_ = 0;       // a fraction of a particle owed by the rate
+    float lastBurstAt_ = 0;     // the latest of the bursts' times, as they were last read
+    uint32_t capacity_ = 0;     // the store's room, fixed when the component is created
+
+public:
+    // ---- Read when particles are emitted.
+    ParticleShape shape = ParticleShape::Sphere;
+    float coneAngle = 25.0f;                // degrees, for the cone
+    float radius = 0.0f;                    // the sphere's or cone's start radius
+    float startLifetime = 0.5f;             // seconds
+    glm::vec2 startSpeed{1.0f, 1.0f};       // [min, max] units per second
+
+private:
+    glm::vec3 lastOrigin_{0.0f};  // where the rate emitted last
+    Random random_;
+
+public:
+    // Emission: [time in the cycle, count]. Read when a play starts, when a cycle comes round,
+    // and in the frames of a cycle up to its latest burst.
+    std::vector<glm::vec2> bursts;
+
+    // ---- Read when the effect is drawn, shown or made.
+    float startSize = 0.2f;                 // world units across
+    glm::vec2 sizeOverLife{1.0f, 1.0f};     // multiplier at birth -> at death
+    glm::vec4 startColor{1.0f};
+    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    ParticleBlend blend = ParticleBlend::Additive;
+    int maxParticles = 32;                  // live at once; fixed when the component is created
+    bool playOnShow = false;                // starts by itself each time its object is shown
+
+private:
+    int playCount_ = 0;
+
     void Emit(int count);
     void Emit(int count, const glm::vec3& worldOrigin);
     void EmitBurstsIn(float from, float to, bool includeFrom);
     void Simulate(float dt);
     glm::vec3 RandomDirection();
     void SeedFor(const glm::vec3& origin);
-
-    std::vector<Particle> particles_;
-    Random random_;
-    bool playing_ = false;
-    float elapsed_ = 0;
-    float cycleTime_ = 0;    // time inside the current cycle
-    float rateCarry_ = 0;    // a fraction of a particle owed by the rate
-    int playCount_ = 0;
-    bool starting_ = false;       // played, its start's bursts not yet out
-    glm::vec3 lastOrigin_{0.0f};  // where the rate emitted last
 };
 
 // Templates name the choices: "shape": "cone", "blend": "alpha", "space": "local".

@@ -56,6 +56,21 @@ TEST_F(Particles, BurstsComeOutAtTheirTimesAndNeverBeyondTheCapacity) {
     EXPECT_EQ(fx.liveCount(), 10u);
 }
 
+TEST_F(Particles, BurstsChangedBetweenPlaysComeOutInTheNextPlay) {
+    ParticleSystem& fx = Make(R"("duration":0.5,"startLifetime":5,"maxParticles":20,"bursts":[[0,1]])");
+    fx.Play();
+    Seconds(0.6f);
+    ASSERT_EQ(fx.liveCount(), 1u);
+    fx.bursts = {{0, 1}, {0.3f, 2}, {0.1f, 4}};  // the latest no longer last in the list
+    fx.Play();
+    world.Frame(0.02f);
+    EXPECT_EQ(fx.liveCount(), 2u);
+    Seconds(0.2f);
+    EXPECT_EQ(fx.liveCount(), 6u);
+    Seconds(0.2f);
+    EXPECT_EQ(fx.liveCount(), 8u) << "a burst later than any of the first play's";
+}
+
 TEST_F(Particles, ALoopRepeatsItsBurstsEveryCycle) {
     ParticleSystem& fx = Make(R"("duration":0.2,"loop":true,"startLifetime":5,"maxParticles":50,"bursts":[[0,2]])");
     fx.Play();
