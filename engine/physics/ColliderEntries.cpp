@@ -206,9 +206,10 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
         e.object->forceActivationState(DISABLE_DEACTIVATION);
         ComputeLocalFrame(e, *body);
         // A trigger riding on a body does not meet that body or the body's other triggers.
-        e.object->setIgnoreCollisionCheck(body->rb.get(), true);
+        e.object->setIgnoreCollisionCheck(body->rb, true);
         for (ColliderEntry* f : body->followers) e.object->setIgnoreCollisionCheck(f->object.get(), true);
         body->followers.push_back(&e);
+        NoteWalks(*body);
     }
     PlaceOwnObject(e);
     AddOwnObject(e);
@@ -223,7 +224,8 @@ void PhysicsScene::Detach(ColliderEntry& e, bool ownSideHearsEnds) {
             RemoveOwnObject(e);
             BodyEntry& b = *e.body;
             std::erase(b.followers, &e);
-            e.object->setIgnoreCollisionCheck(b.rb.get(), false);
+            NoteWalks(b);
+            e.object->setIgnoreCollisionCheck(b.rb, false);
             for (ColliderEntry* f : b.followers) {
                 e.object->setIgnoreCollisionCheck(f->object.get(), false);
                 f->object->setIgnoreCollisionCheck(e.object.get(), false);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -264,8 +265,8 @@ void PhysicsScene::WalkListedRay(QueryBroadphase& broadphase, const btVector3& f
     }
     // A body with parts on two of the mask's layers is looked at once.
     if (++rayStamp_ == 0) {
-        for (auto& b : bodySlots_)
-            if (b) b->rayStamp = 0;
+        for (uint32_t i = 0; i < bodies_->slotCount(); ++i)
+            if (BodyEntry* b = bodies_->At(i)) b->rayStamp = 0;
         rayStamp_ = 1;
     }
     for (uint32_t bits = broadphase.layerMask; bits; bits &= bits - 1) {

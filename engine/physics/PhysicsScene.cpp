@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsDispatch.h"
@@ -48,9 +49,10 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
     settlingStatics_.reserve(256);
 
     colliderSlots_.reserve(512);
-    bodySlots_.reserve(128);
+    bodies_ = std::make_unique<BodySlab>();
     shownColliders_.reserve(512);
     shownBodies_.reserve(128);
+    shownBodyWalks_.reserve(128);
     dirty_.reserve(256);
     colliderScratch_.reserve(32);
     // Every watched object may change in one step (a level's geometry moved as one).
@@ -69,13 +71,14 @@ PhysicsScene::~PhysicsScene() {
         RemoveOwnObject(*slot.entry);
         slot.entry->component->entry_ = nullptr;
     }
-    for (auto& b : bodySlots_) {
+    for (uint32_t i = 0; i < bodies_->slotCount(); ++i) {
+        BodyEntry* b = bodies_->At(i);
         if (!b) continue;
         RemoveBody(*b);
         b->component->entry_ = nullptr;
     }
     colliderSlots_.clear();
-    bodySlots_.clear();
+    bodies_.reset();
 }
 
 void PhysicsScene::Flush() {
@@ -141,6 +144,9 @@ void PhysicsScene::GatherTouching() {
     }
     tracker_.Finish();
 }
+
+size_t PhysicsScene::bodySlotCount() const { return bodies_->slotCount(); }
+size_t PhysicsScene::bodyBlockCount() const { return bodies_->blockCount(); }
 
 bool PhysicsScene::Listening(const ContactSide& side) const {
     if (side.collider >= colliderSlots_.size()) return false;

@@ -51,6 +51,7 @@ class GameObject;
 class Collider;
 class RigidBody;
 class QueryBroadphase;
+class BodySlab;
 
 class PhysicsScene : public TransformWatcher {
 public:
@@ -89,6 +90,9 @@ public:
 
     size_t bodyCount() const { return shownBodies_.size(); }
     size_t colliderCount() const { return shownColliders_.size(); }
+    // The slab the bodies live in (BodySlab.h): its slots given out so far and its blocks.
+    size_t bodySlotCount() const;
+    size_t bodyBlockCount() const;
     size_t touchingPairCount() { return tracker_.pairCount(); }
     uint64_t queryShapeTestCount() const { return queryShapeTests_; }
     // The library objects the broadphase handed to the ray queries (their boxes crossed by the
@@ -161,6 +165,7 @@ private:
     void AddBody(BodyEntry& b);
     void ApplyBodySettings(BodyEntry& b);
     void ApplyGravity(BodyEntry& b);
+    void NoteWalks(const BodyEntry& b);  // its entry in shownBodyWalks_, after a change
 
     // The step's sync (PhysicsSync.cpp): the listed objects before the build, the marked
     // bodies and drag after it, the write-back after the library's step.
@@ -191,10 +196,13 @@ private:
 
     std::vector<ColliderSlot> colliderSlots_;
     std::vector<uint32_t> freeColliderSlots_;
-    std::vector<std::unique_ptr<BodyEntry>> bodySlots_;
-    std::vector<uint32_t> freeBodySlots_;
+    std::unique_ptr<BodySlab> bodies_;  // every body's record and library objects, by slot
     std::vector<ColliderEntry*> shownColliders_;
     std::vector<BodyEntry*> shownBodies_;
+    // Beside each shown body, what the walks around the step do with it (kStepped: in the world
+    // and moved by the simulation; kCarriesTriggers: triggers ride on it), so a walk passes over
+    // the others without reaching their records.
+    std::vector<uint8_t> shownBodyWalks_;
     std::vector<ColliderEntry*> dirty_;
     Handle watchHandle_;  // what watched transforms call, through HandleTable<TransformWatcher>
     std::vector<Handle> moved_;          // objects changed since the last step (generation-checked)

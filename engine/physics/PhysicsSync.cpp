@@ -207,49 +207,53 @@ void PhysicsScene::SyncMarkedBodies() {
 
 void PhysicsScene::SyncBeforeStep(float stepSeconds) {
     SyncMarkedBodies();
-    for (BodyEntry* b : shownBodies_) {
-        const RigidBody& r = *b->component;
-        if (!b->inWorld || r.isKinematic_) continue;
+    for (size_t i = 0; i < shownBodies_.size(); ++i) {
+        if (!(shownBodyWalks_[i] & kStepped)) continue;
+        BodyEntry* b = shownBodies_[i];
         btRigidBody& rb = *b->rb;
-        if (r.drag_ > 0) {
+        if (b->drag > 0) {
             // Drag acts on the velocity the step's forces and gravity give: the library adds
             // a * step during the step, so v' = (v + a * step) * d - a * step now.
             const btVector3 a = rb.getTotalForce() * rb.getInvMass() + rb.getGravity();
-            const float d = 1.0f / (1.0f + r.drag_ * stepSeconds);
+            const float d = 1.0f / (1.0f + b->drag * stepSeconds);
             rb.setLinearVelocity((rb.getLinearVelocity() + a * stepSeconds) * d - a * stepSeconds);
         }
-        if (r.angularDrag_ > 0)
-            rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + r.angularDrag_ * stepSeconds)));
+        if (b->angularDrag > 0)
+            rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b->angularDrag * stepSeconds)));
     }
     // Triggers riding on bodies go where their bodies start the step.
-    for (BodyEntry* b : shownBodies_)
-        for (ColliderEntry* f : b->followers) PlaceOwnObject(*f);
+    for (size_t i = 0; i < shownBodies_.size(); ++i) {
+        if (!(shownBodyWalks_[i] & kCarriesTriggers)) continue;
+        for (ColliderEntry* f : shownBodies_[i]->followers) PlaceOwnObject(*f);
+    }
 }
 
 // ---- after the step ----
 
 void PhysicsScene::SyncAfterStep() {
-    for (BodyEntry* b : shownBodies_) {
-        const RigidBody& r = *b->component;
-        if (!b->inWorld || r.isKinematic_) continue;
+    for (size_t i = 0; i < shownBodies_.size(); ++i) {
+        if (!(shownBodyWalks_[i] & kStepped)) continue;
+        BodyEntry* b = shownBodies_[i];
         const btTransform& frame = b->rb->getWorldTransform();
         const glm::quat q = glm::normalize(ToGlm(frame.getRotation()) * glm::inverse(b->offsetRotation));
         const glm::vec3 p = ToGlm(frame.getOrigin()) - q * b->offsetPosition;
         // The step moving its own body is no change made in code: not listed. What rides on the
         // body keeps its place on it, but a body nested below is carried along and must follow.
-        Transform& t = b->component->transform();
+        Transform& t = *b->transform;
         t.SetPositionUntold(p);
-        if (!r.freezeRotation_) t.SetRotationUntold(q);
+        if (!b->freezeRotation) t.SetRotationUntold(q);
         GameObject& o = t.gameObject();
         // Most bodies have no watched child; the others list theirs in the children's order.
         std::vector<Handle>& watched = b->watchedChildren;
-        std::erase_if(watched, [&o](Handle h) {
-            const GameObject* child = HandleTable<GameObject>::Resolve(h);
-            return !child || child->parent() != &o;
-        });
         if (!watched.empty()) {
-            for (size_t i = 0; i < o.childCount(); ++i) {
-                Transform& child = o.child(i)->transform();
+            std::erase_if(watched, [&o](Handle h) {
+                const GameObject* child = HandleTable<GameObject>::Resolve(h);
+                return !child || child->parent() != &o;
+            });
+        }
+        if (!watched.empty()) {
+            for (size_t c = 0; c < o.childCount(); ++c) {
+                Transform& child = o.child(c)->transform();
                 if (child.watcher() == watchHandle_) MarkMoved(child);
             }
         }

@@ -102,9 +102,15 @@ void RigidBody::SetMass(float mass) {
     if (BodyEntry* e = Live()) e->scene->BodySettingsChanged(*e);
 }
 
-void RigidBody::SetDrag(float drag) { drag_ = drag; }
+void RigidBody::SetDrag(float drag) {
+    drag_ = drag;
+    if (entry_) entry_->drag = drag;
+}
 
-void RigidBody::SetAngularDrag(float drag) { angularDrag_ = drag; }
+void RigidBody::SetAngularDrag(float drag) {
+    angularDrag_ = drag;
+    if (entry_) entry_->angularDrag = drag;
+}
 
 void RigidBody::SetContinuous(bool on) {
     continuous_ = on;

@@ -28,6 +28,9 @@ constexpr float kSmallest = 1e-3f;  // no shape is thinner than this
 // layer they were filed under is kept by the scene, so a layer set in code refiles them).
 enum : uint8_t { kMarked = 1, kCarries = 2, kCarriesBody = 4, kFiledParts = 8 };
 
+// What the walks around the step do with a shown body (PhysicsScene::shownBodyWalks_).
+enum : uint8_t { kStepped = 1, kCarriesTriggers = 2 };
+
 inline int Group(int layer) { return static_cast<int>(LayerBit(layer)); }
 inline int Mask(int layer) { return static_cast<int>(LayerCollisionMask(layer)); }
 
