@@ -20,6 +20,7 @@ namespace engine {
 class PhysicsScene;
 class RigidBody;
 class Transform;
+class GameObject;
 struct ColliderEntry;
 class BodyMotionState;
 
@@ -28,7 +29,8 @@ struct BodyEntry {
     ~BodyEntry();
 
     RigidBody* component = nullptr;
-    Transform* transform = nullptr;  // the component's object's, for the walks around the step
+    GameObject* carrier = nullptr;    // the component's object, for the walks and the queries
+    Transform* transform = nullptr;  // its transform
     PhysicsScene* scene = nullptr;
     uint32_t slot = 0;                // in the slab
     BodyMotionState* motion = nullptr;  // where a kinematic body is asked to be (in the slot)

@@ -48,6 +48,7 @@ ColliderEntry& PhysicsScene::EntryFor(Collider& c) {
     }
     auto entry = std::make_unique<ColliderEntry>();
     entry->component = &c;
+    entry->carrier = &c.gameObject();
     entry->scene = this;
     entry->slot = slot;
     c.entry_ = entry.get();
@@ -180,6 +181,7 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
             ComputeLocalFrame(e, *body);
             body->members.push_back(&e);
             FilePart(e);
+            NoteSeenLayers(*body);
             RemoveBody(*body);
             body->shapeDirty = true;
             pending_ = true;
@@ -236,6 +238,7 @@ void PhysicsScene::Detach(ColliderEntry& e, bool ownSideHearsEnds) {
             BodyEntry& b = *e.body;
             std::erase(b.members, &e);
             UnfilePart(e);
+            NoteSeenLayers(b);
             // Out of the world until rebuilt, so nothing meets a shape that may be freed.
             RemoveBody(b);
             b.compound->removeChildShape(e.shape.get());

@@ -364,7 +364,15 @@ void PhysicsScene::RefilePartsOn(GameObject& o) {
         if (!collider || !collider->entry_ || collider->entry_->mode != Mode::Member) continue;
         UnfilePart(*collider->entry_);
         FilePart(*collider->entry_);
+        NoteSeenLayers(*collider->entry_->body);
     }
+}
+
+void PhysicsScene::NoteSeenLayers(BodyEntry& b) {
+    uint32_t layers = 0;
+    for (const ColliderEntry* part : b.members)
+        if (part->filedLayer >= 0) layers |= LayerBit(part->filedLayer);
+    b.rb->setUserIndex2(static_cast<int>(layers));
 }
 
 // ---- what a library object stands for ----
@@ -388,9 +396,8 @@ bool PhysicsScene::Ignored(const btCollisionObject* object, const GameObject* ig
     if (!ignore || !object) return false;
     switch (object->getUserIndex()) {
         case kColliderObject:
-            return static_cast<const ColliderEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
-        case kBodyObject:
-            return static_cast<const BodyEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
+            return static_cast<const ColliderEntry*>(object->getUserPointer())->carrier->IsChildOf(*ignore);
+        case kBodyObject: return static_cast<const BodyEntry*>(object->getUserPointer())->carrier->IsChildOf(*ignore);
         default: return false;
     }
 }
@@ -400,10 +407,8 @@ bool PhysicsScene::MaySee(const btCollisionObject* object, uint32_t layerMask) c
     switch (object->getUserIndex()) {
         case kColliderObject:
             return Visible(*static_cast<const ColliderEntry*>(object->getUserPointer()), layerMask, nullptr);
-        case kBodyObject:
-            for (const ColliderEntry* part : static_cast<const BodyEntry*>(object->getUserPointer())->members)
-                if (Visible(*part, layerMask, nullptr)) return true;
-            return false;
+        // Its solid parts' layers as filed, which a layer set in code refiles at once.
+        case kBodyObject: return (static_cast<uint32_t>(object->getUserIndex2()) & layerMask) != 0;
         default: return false;
     }
 }
@@ -411,7 +416,7 @@ bool PhysicsScene::MaySee(const btCollisionObject* object, uint32_t layerMask) c
 bool PhysicsScene::Visible(const ColliderEntry& c, uint32_t layerMask, const GameObject* ignore) {
     if (c.mode != Mode::Static && c.mode != Mode::Member) return false;
     if (c.builtTrigger) return false;
-    const GameObject& o = c.component->gameObject();
+    const GameObject& o = *c.carrier;
     if (!(layerMask & LayerBit(o.layer()))) return false;
     return !ignore || !o.IsChildOf(*ignore);
 }

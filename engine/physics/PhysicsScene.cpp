@@ -113,11 +113,11 @@ ContactSide PhysicsScene::SideOf(const ColliderEntry& c) const {
     ContactSide s;
     s.collider = c.slot;
     s.registration = colliderSlots_[c.slot].registration;
-    GameObject& carrier = c.component->gameObject();
+    GameObject& carrier = *c.carrier;
     s.colliderObject = &carrier;
     s.colliderLayer = carrier.layer();
     if (c.body) {
-        GameObject& bodyObject = c.body->component->gameObject();
+        GameObject& bodyObject = *c.body->carrier;
         s.bodyObject = &bodyObject;
         s.bodyLayer = bodyObject.layer();
     }

@@ -156,6 +156,9 @@ private:
     void FilePart(ColliderEntry& c);
     void UnfilePart(ColliderEntry& c);
     void RefilePartsOn(GameObject& o);
+    // Keeps on a body's library object (its second user index) the layers of its parts as filed,
+    // so a query's mask is tested on the object the broadphase hands over.
+    static void NoteSeenLayers(BodyEntry& b);
     bool RayWalksLists(uint32_t layerMask) const;
     void ComputeLocalFrame(ColliderEntry& c, const BodyEntry& body);
     glm::mat4 RelativePlacement(const ColliderEntry& c, const BodyEntry& body) const;
@@ -171,7 +174,7 @@ private:
     // bodies and drag after it, the write-back after the library's step.
     void SyncMarked();
     void CheckBelow(GameObject& o);
-    void CheckEntriesOn(GameObject& o);
+    const BodyEntry* CheckEntriesOn(GameObject& o);  // the object's first body, when shown
     void CheckCollider(ColliderEntry& e);
     void CheckBody(BodyEntry& b);
     void SyncMarkedBodies();

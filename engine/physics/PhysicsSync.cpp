@@ -91,14 +91,19 @@ void PhysicsScene::MarkBody(BodyEntry& b) {
 // ---- before the step: what was marked ----
 
 void PhysicsScene::SyncMarked() {
+    // Every listed object is noted on the body it may have been moved under before any is
+    // looked at, so each body's list of watched children is whole while the checks run.
     for (size_t i = 0; i < moved_.size(); ++i) {
         GameObject* o = HandleTable<GameObject>::Resolve(moved_[i]);
         if (!o) continue;  // destroyed since
         Transform& t = o->transform();
         t.SetWatchBits(t.watchBits() & ~kMarked);
-        NoteWatchedChild(*o);  // it may have been moved under a body
+        NoteWatchedChild(*o);
+    }
+    for (size_t i = 0; i < moved_.size(); ++i) {
+        GameObject* o = HandleTable<GameObject>::Resolve(moved_[i]);
         // A hidden object's records are out of the world and rebuilt in full when shown.
-        if (o->activeInHierarchy()) CheckBelow(*o);
+        if (o && o->activeInHierarchy()) CheckBelow(*o);
     }
     moved_.clear();
 }
@@ -106,22 +111,31 @@ void PhysicsScene::SyncMarked() {
 void PhysicsScene::CheckBelow(GameObject& o) {
     const Transform& t = o.transform();
     if (t.watcher() != watchHandle_) return;  // nothing of ours on or below it
-    if (t.watchBits() & kCarries) CheckEntriesOn(o);
+    const BodyEntry* body = (t.watchBits() & kCarries) ? CheckEntriesOn(o) : nullptr;
+    // A body lists its watched children: one with none (an enemy) has nothing of ours below.
+    if (body && body->watchedChildren.empty()) return;
     for (size_t i = 0; i < o.childCount(); ++i) {
         GameObject& child = *o.child(i);
         if (child.activeInHierarchy()) CheckBelow(child);
     }
 }
 
-void PhysicsScene::CheckEntriesOn(GameObject& o) {
+const BodyEntry* PhysicsScene::CheckEntriesOn(GameObject& o) {
+    const BodyEntry* body = nullptr;
+    bool bodyMet = false;  // the object's first body is the one its children are noted on
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* component = o.component(i);
         if (auto* c = dynamic_cast<Collider*>(component)) {
             if (c->entry_ && c->entry_->shown) CheckCollider(*c->entry_);
         } else if (auto* b = dynamic_cast<RigidBody*>(component)) {
-            if (b->entry_ && b->entry_->shown) CheckBody(*b->entry_);
+            const bool first = !bodyMet;
+            bodyMet = true;
+            if (!b->entry_ || !b->entry_->shown) continue;
+            CheckBody(*b->entry_);
+            if (first) body = b->entry_;
         }
     }
+    return body;
 }
 
 void PhysicsScene::CheckCollider(ColliderEntry& e) {
