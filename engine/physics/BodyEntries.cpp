@@ -103,6 +103,7 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
     BodyEntry& e = *b.entry_;
     if (e.shown) return e;
     e.shown = true;
+    b.shownIn_ = this;
     e.listIndex = static_cast<int>(shownBodies_.size());
     shownBodies_.push_back(&e);
     shownBodyWalks_.push_back(0);
@@ -126,6 +127,7 @@ void PhysicsScene::BodyHidden(RigidBody& b) {
     BodyEntry* e = b.entry_;
     if (!e || !e->shown) return;
     e->shown = false;
+    b.shownIn_ = nullptr;
     shownBodyWalks_[static_cast<size_t>(e->listIndex)] = shownBodyWalks_.back();
     shownBodyWalks_.pop_back();
     SwapRemove(shownBodies_, *e);

@@ -33,6 +33,9 @@ public:
     // Ends the record, its library body (out of the library's world by now) and its shape.
     void Destroy(BodyEntry& e);
 
+    // The library body beside a record, found from where the record lies without reading it.
+    static btRigidBody& LibraryBody(BodyEntry& e);
+
     // The record in a slot, or null when the slot is free.
     BodyEntry* At(uint32_t slot) const;
     uint32_t slotCount() const { return made_; }  // slots given out so far, free ones included
@@ -55,5 +58,9 @@ private:
     std::vector<uint32_t> free_;
     uint32_t made_ = 0;
 };
+
+inline btRigidBody& BodySlab::LibraryBody(BodyEntry& e) {
+    return *reinterpret_cast<btRigidBody*>(reinterpret_cast<unsigned char*>(&e) - offsetof(Slot, entry));
+}
 
 }  // namespace engine

@@ -76,6 +76,7 @@ PhysicsScene::~PhysicsScene() {
         if (!b) continue;
         RemoveBody(*b);
         b->component->entry_ = nullptr;
+        b->component->shownIn_ = nullptr;
     }
     colliderSlots_.clear();
     bodies_.reset();
