@@ -23,10 +23,10 @@ uint64_t ContactTracker::Key(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
 
-void ContactTracker::Touching(const ContactSide& a, const ContactSide& b, const glm::vec3& point,
-                              const glm::vec3& normalOnB, bool trigger) {
+void ContactTracker::Touching(uint32_t a, uint32_t b, const glm::vec3& point, const glm::vec3& normalOnB,
+                              bool trigger) {
     Report p;
-    p.key = Key(a.collider, b.collider);
+    p.key = Key(a, b);
     p.a = a;
     p.b = b;
     p.point = point;
@@ -71,7 +71,7 @@ void ContactTracker::Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kin
     }
 }
 
-void ContactTracker::Finish() {
+void ContactTracker::Finish(const ContactSides& sides) {
     TakeOutForgotten();
     events_.clear();
     events_.insert(events_.end(), pendingEnds_.begin(), pendingEnds_.end());
@@ -97,7 +97,7 @@ void ContactTracker::Finish() {
             const Report& now = reported_[*it];
             taken_[*it] = 1;
             p.point = now.point;
-            p.normalOnB = now.a.collider == p.a ? now.normalOnB : -now.normalOnB;
+            p.normalOnB = now.a == p.a ? now.normalOnB : -now.normalOnB;
             if (kept != i) pairs_[kept] = p;
             ++kept;
         } else {
@@ -113,9 +113,9 @@ void ContactTracker::Finish() {
         const Report& r = reported_[i];
         Pair p;
         p.key = r.key;
-        p.a = r.a.collider;
-        p.b = r.b.collider;
-        p.sides = KeepSides(r.a, r.b);
+        p.a = r.a;
+        p.b = r.b;
+        p.sides = KeepSides(sides.SideOf(r.a), sides.SideOf(r.b));
         p.trigger = r.trigger;
         p.point = r.point;
         p.normalOnB = r.normalOnB;

@@ -34,16 +34,25 @@ struct ContactEvent {
     Contact contact;
 };
 
+// Where the tracker finds a collider's side as one of its pairs begins.
+class ContactSides {
+public:
+    virtual ContactSide SideOf(uint32_t collider) const = 0;
+
+protected:
+    ~ContactSides() = default;
+};
+
 class ContactTracker {
 public:
     ContactTracker();
 
-    // A pair touching in this step; `normalOnB` points from b towards a. Reports of a pair
-    // already reported in this step are ignored.
-    void Touching(const ContactSide& a, const ContactSide& b, const glm::vec3& point, const glm::vec3& normalOnB,
-                  bool trigger);
-    // Compares this step's pairs with the last step's and fills events().
-    void Finish();
+    // A pair of colliders touching in this step; `normalOnB` points from b towards a. Reports
+    // of a pair already reported in this step are ignored.
+    void Touching(uint32_t a, uint32_t b, const glm::vec3& point, const glm::vec3& normalOnB, bool trigger);
+    // Compares this step's pairs with the last step's and fills events(); the sides of the pairs
+    // that begin are asked of `sides` (a pair that goes on keeps the sides it began with).
+    void Finish(const ContactSides& sides);
     const std::vector<ContactEvent>& events() const { return events_; }
 
     // A collider left (hidden, destroyed) or changed how it takes part: its pairs end now and
@@ -76,7 +85,7 @@ private:
     // A pair as reported in this step.
     struct Report {
         uint64_t key = 0;
-        ContactSide a, b;
+        uint32_t a = 0, b = 0;
         glm::vec3 point{0};
         glm::vec3 normalOnB{0};
         bool trigger = false;

@@ -110,7 +110,8 @@ void PhysicsScene::Step(float stepSeconds) {
     PhysicsDispatch::Deliver(tracker_.events(), *this);
 }
 
-ContactSide PhysicsScene::SideOf(const ColliderEntry& c) const {
+ContactSide PhysicsScene::SideOf(uint32_t collider) const {
+    const ColliderEntry& c = *colliderSlots_[collider].entry;
     ContactSide s;
     s.collider = c.slot;
     s.registration = colliderSlots_[c.slot].registration;
@@ -140,10 +141,10 @@ void PhysicsScene::GatherTouching() {
         ColliderEntry* a = ColliderOf(m->getBody0(), first->m_index0);
         ColliderEntry* b = ColliderOf(m->getBody1(), first->m_index1);
         if (!a || !b || a == b) continue;
-        tracker_.Touching(SideOf(*a), SideOf(*b), ToGlm(first->getPositionWorldOnB()), ToGlm(first->m_normalWorldOnB),
+        tracker_.Touching(a->slot, b->slot, ToGlm(first->getPositionWorldOnB()), ToGlm(first->m_normalWorldOnB),
                           a->builtTrigger || b->builtTrigger);
     }
-    tracker_.Finish();
+    tracker_.Finish(*this);
 }
 
 size_t PhysicsScene::bodySlotCount() const { return bodies_->slotCount(); }

@@ -53,7 +53,7 @@ class RigidBody;
 class QueryBroadphase;
 class BodySlab;
 
-class PhysicsScene : public TransformWatcher {
+class PhysicsScene : public TransformWatcher, private ContactSides {
 public:
     explicit PhysicsScene(World& world);
     ~PhysicsScene();
@@ -185,7 +185,7 @@ private:
     void ListWatchedChildren(BodyEntry& b);
     void NoteWatchedChild(GameObject& child);
     void GatherTouching();
-    ContactSide SideOf(const ColliderEntry& c) const;
+    ContactSide SideOf(uint32_t collider) const override;  // a shown collider's, as its pair begins
 
     World& world_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
