@@ -91,6 +91,7 @@ BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
         e.rb->setUserPointer(&e);
         e.rb->setUserIndex(kBodyObject);
         e.rb->setUserIndex2(0);  // the layers a query may see it on: none until parts join
+        e.rb->setUserIndex3(kNoLonePart);
         // A sleeping body ignores velocities set on it and never meets a static trigger.
         e.rb->forceActivationState(DISABLE_DEACTIVATION);
         e.rb->setDamping(0, 0);  // drag is ours: v *= 1 / (1 + drag * step)

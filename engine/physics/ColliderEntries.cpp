@@ -194,6 +194,7 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
         e.object->setUserPointer(&e);
         e.object->setUserIndex(kColliderObject);
     }
+    e.object->setUserIndex3(PartTag(e.slot, e.builtTrigger));
     e.object->setCollisionShape(e.shape.get());
     int flags = e.object->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |

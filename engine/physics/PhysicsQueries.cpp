@@ -373,6 +373,8 @@ void PhysicsScene::NoteSeenLayers(BodyEntry& b) {
     for (const ColliderEntry* part : b.members)
         if (part->filedLayer >= 0) layers |= LayerBit(part->filedLayer);
     b.rb->setUserIndex2(static_cast<int>(layers));
+    // A body's parts are solid (its triggers ride on it as objects of their own).
+    b.rb->setUserIndex3(b.members.size() == 1 ? PartTag(b.members.front()->slot, false) : kNoLonePart);
 }
 
 // ---- what a library object stands for ----

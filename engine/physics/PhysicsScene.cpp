@@ -22,6 +22,9 @@ namespace {
 // apart for a while before it drops them.
 constexpr float kTouchDistance = 0.001f;
 
+using scene_parts::kNoLonePart;
+using scene_parts::PartTag;
+
 
 }  // namespace
 
@@ -126,6 +129,13 @@ ContactSide PhysicsScene::SideOf(uint32_t collider) const {
     return s;
 }
 
+int PhysicsScene::PartOf(const btCollisionObject* object, int childIndex) const {
+    // Most objects name their part themselves (SceneParts.h); a body of several parts is asked.
+    if (object && object->getUserIndex3() != kNoLonePart) return object->getUserIndex3();
+    const ColliderEntry* c = ColliderOf(object, childIndex);
+    return c ? PartTag(c->slot, c->builtTrigger) : kNoLonePart;
+}
+
 void PhysicsScene::GatherTouching() {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -138,11 +148,10 @@ void PhysicsScene::GatherTouching() {
             }
         }
         if (!first) continue;
-        ColliderEntry* a = ColliderOf(m->getBody0(), first->m_index0);
-        ColliderEntry* b = ColliderOf(m->getBody1(), first->m_index1);
-        if (!a || !b || a == b) continue;
-        tracker_.Touching(a->slot, b->slot, ToGlm(first->getPositionWorldOnB()), ToGlm(first->m_normalWorldOnB),
-                          a->builtTrigger || b->builtTrigger);
+        int a = PartOf(m->getBody0(), first->m_index0), b = PartOf(m->getBody1(), first->m_index1);
+        if (a == kNoLonePart || b == kNoLonePart || a >> 1 == b >> 1) continue;
+        tracker_.Touching(static_cast<uint32_t>(a) >> 1, static_cast<uint32_t>(b) >> 1,
+                          ToGlm(first->getPositionWorldOnB()), ToGlm(first->m_normalWorldOnB), ((a | b) & 1) != 0);
     }
     tracker_.Finish(*this);
 }

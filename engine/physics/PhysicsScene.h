@@ -156,8 +156,9 @@ private:
     void FilePart(ColliderEntry& c);
     void UnfilePart(ColliderEntry& c);
     void RefilePartsOn(GameObject& o);
-    // Keeps on a body's library object (its second user index) the layers of its parts as filed,
-    // so a query's mask is tested on the object the broadphase hands over.
+    // Keeps on a body's library object the layers of its parts as filed (its second user index),
+    // so a query's mask is tested on the object the broadphase hands over, and its lone part (its
+    // third, SceneParts.h), so a contact names the part without reading the record.
     static void NoteSeenLayers(BodyEntry& b);
     bool RayWalksLists(uint32_t layerMask) const;
     void ComputeLocalFrame(ColliderEntry& c, const BodyEntry& body);
@@ -185,6 +186,8 @@ private:
     void ListWatchedChildren(BodyEntry& b);
     void NoteWatchedChild(GameObject& child);
     void GatherTouching();
+    // The part of a library object a contact point names, as SceneParts.h's PartTag, or kNoLonePart.
+    int PartOf(const btCollisionObject* object, int childIndex) const;
     ContactSide SideOf(uint32_t collider) const override;  // a shown collider's, as its pair begins
 
     World& world_;
