@@ -181,7 +181,7 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
             ComputeLocalFrame(e, *body);
             body->members.push_back(&e);
             FilePart(e);
-            NoteSeenLayers(*body);
+            NoteParts(*body);
             RemoveBody(*body);
             body->shapeDirty = true;
             pending_ = true;
@@ -239,7 +239,7 @@ void PhysicsScene::Detach(ColliderEntry& e, bool ownSideHearsEnds) {
             BodyEntry& b = *e.body;
             std::erase(b.members, &e);
             UnfilePart(e);
-            NoteSeenLayers(b);
+            NoteParts(b);
             // Out of the world until rebuilt, so nothing meets a shape that may be freed.
             RemoveBody(b);
             b.compound->removeChildShape(e.shape.get());

@@ -364,11 +364,11 @@ void PhysicsScene::RefilePartsOn(GameObject& o) {
         if (!collider || !collider->entry_ || collider->entry_->mode != Mode::Member) continue;
         UnfilePart(*collider->entry_);
         FilePart(*collider->entry_);
-        NoteSeenLayers(*collider->entry_->body);
+        NoteParts(*collider->entry_->body);
     }
 }
 
-void PhysicsScene::NoteSeenLayers(BodyEntry& b) {
+void PhysicsScene::NoteParts(BodyEntry& b) {
     uint32_t layers = 0;
     for (const ColliderEntry* part : b.members)
         if (part->filedLayer >= 0) layers |= LayerBit(part->filedLayer);

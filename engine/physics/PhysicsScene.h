@@ -159,7 +159,7 @@ private:
     // Keeps on a body's library object the layers of its parts as filed (its second user index),
     // so a query's mask is tested on the object the broadphase hands over, and its lone part (its
     // third, SceneParts.h), so a contact names the part without reading the record.
-    static void NoteSeenLayers(BodyEntry& b);
+    static void NoteParts(BodyEntry& b);
     bool RayWalksLists(uint32_t layerMask) const;
     void ComputeLocalFrame(ColliderEntry& c, const BodyEntry& body);
     glm::mat4 RelativePlacement(const ColliderEntry& c, const BodyEntry& body) const;
