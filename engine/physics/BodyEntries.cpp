@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/RigidBody.h"
@@ -29,42 +30,85 @@ float InscribedRadius(const ColliderShape& s) {
 BodyEntry::BodyEntry() = default;
 BodyEntry::~BodyEntry() = default;
 
+// ---- the slab ----
+
+BodySlab::BodySlab() {
+    blocks_.reserve(16);
+    free_.reserve(kBlockSlots);
+}
+
+BodySlab::~BodySlab() {
+    for (uint32_t i = 0; i < made_; ++i)
+        if (BodyEntry* e = At(i)) Destroy(*e);
+}
+
+BodyEntry& BodySlab::Make() {
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        if (made_ == blocks_.size() * kBlockSlots) blocks_.push_back(std::make_unique<Block>());
+        slot = made_++;
+    }
+    Slot& s = SlotAt(slot);
+    auto* e = new (s.entry) BodyEntry();
+    e->slot = slot;
+    e->motion = new (s.motion) BodyMotionState();
+    // No tree for the parts: bodies have few, and the tree's ray test allocates.
+    e->compound = std::make_unique<btCompoundShape>(false, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, e->motion, e->compound.get());
+    e->rb = new (s.body) btRigidBody(info);
+    s.used = true;
+    return *e;
+}
+
+void BodySlab::Destroy(BodyEntry& e) {
+    const uint32_t slot = e.slot;
+    Slot& s = SlotAt(slot);
+    e.rb->~btRigidBody();
+    e.motion->~BodyMotionState();
+    e.~BodyEntry();  // its shape, after the body that used it
+    s.used = false;
+    free_.push_back(slot);
+}
+
+BodyEntry* BodySlab::At(uint32_t slot) const {
+    if (slot >= made_) return nullptr;
+    Slot& s = SlotAt(slot);
+    return s.used ? reinterpret_cast<BodyEntry*>(s.entry) : nullptr;
+}
+
+// ---- the records ----
+
 BodyEntry& PhysicsScene::BodyShown(RigidBody& b) {
     if (!b.entry_) {
-        uint32_t slot;
-        if (!freeBodySlots_.empty()) {
-            slot = freeBodySlots_.back();
-            freeBodySlots_.pop_back();
-        } else {
-            slot = static_cast<uint32_t>(bodySlots_.size());
-            bodySlots_.emplace_back();
-        }
-        auto e = std::make_unique<BodyEntry>();
-        e->component = &b;
-        e->scene = this;
-        e->slot = slot;
-        e->motion = std::make_unique<BodyMotionState>();
-        // No tree for the parts: bodies have few, and the tree's ray test allocates.
-        e->compound = std::make_unique<btCompoundShape>(false, 4);
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, e->motion.get(), e->compound.get());
-        e->rb = std::make_unique<btRigidBody>(info);
-        e->rb->setUserPointer(e.get());
-        e->rb->setUserIndex(kBodyObject);
+        BodyEntry& e = bodies_->Make();
+        e.component = &b;
+        e.carrier = &b.gameObject();
+        e.transform = &b.transform();
+        e.scene = this;
+        e.rb->setUserPointer(&e);
+        e.rb->setUserIndex(kBodyObject);
+        e.rb->setUserIndex2(0);  // the layers a query may see it on: none until parts join
+        e.rb->setUserIndex3(kNoLonePart);
         // A sleeping body ignores velocities set on it and never meets a static trigger.
-        e->rb->forceActivationState(DISABLE_DEACTIVATION);
-        e->rb->setDamping(0, 0);  // drag is ours: v *= 1 / (1 + drag * step)
+        e.rb->forceActivationState(DISABLE_DEACTIVATION);
+        e.rb->setDamping(0, 0);  // drag is ours: v *= 1 / (1 + drag * step)
         // Room for a body's usual parts now, while its object is made: a pooled bullet is
         // made at the mini level's build but its colliders first join it in play.
-        e->members.reserve(4);
-        e->followers.reserve(4);
-        b.entry_ = e.get();
-        bodySlots_[slot] = std::move(e);
+        e.members.reserve(4);
+        e.followers.reserve(4);
+        b.entry_ = &e;
     }
     BodyEntry& e = *b.entry_;
     if (e.shown) return e;
     e.shown = true;
+    b.shownIn_ = this;
     e.listIndex = static_cast<int>(shownBodies_.size());
     shownBodies_.push_back(&e);
+    shownBodyWalks_.push_back(0);
+    NoteWalks(e);
     Watch(b.gameObject());
     Transform& t = b.gameObject().transform();
     t.SetWatchBits(t.watchBits() | kCarriesBody);
@@ -84,6 +128,9 @@ void PhysicsScene::BodyHidden(RigidBody& b) {
     BodyEntry* e = b.entry_;
     if (!e || !e->shown) return;
     e->shown = false;
+    b.shownIn_ = nullptr;
+    shownBodyWalks_[static_cast<size_t>(e->listIndex)] = shownBodyWalks_.back();
+    shownBodyWalks_.pop_back();
     SwapRemove(shownBodies_, *e);
     RemoveBody(*e);
     // Its colliders leave it; those still shown find their place at the next build.
@@ -104,10 +151,8 @@ void PhysicsScene::BodyDestroyed(RigidBody& b) {
     if (!e) return;
     BodyHidden(b);
     if (e->marked) std::erase(markedBodies_, e);
-    const uint32_t slot = e->slot;
     b.entry_ = nullptr;
-    bodySlots_[slot].reset();
-    freeBodySlots_.push_back(slot);
+    bodies_->Destroy(*e);
 }
 
 void PhysicsScene::BodySettingsChanged(BodyEntry& b) {
@@ -156,15 +201,23 @@ void PhysicsScene::RebuildBody(BodyEntry& b) {
 void PhysicsScene::AddBody(BodyEntry& b) {
     if (b.inWorld) return;
     b.layer = b.component->gameObject().layer();
-    dynamics_->addRigidBody(b.rb.get(), Group(b.layer), Mask(b.layer));
+    dynamics_->addRigidBody(b.rb, Group(b.layer), Mask(b.layer));
     b.inWorld = true;
     ApplyGravity(b);  // adding a body gives it the world's gravity unless told otherwise
+    NoteWalks(b);
 }
 
 void PhysicsScene::RemoveBody(BodyEntry& b) {
     if (!b.inWorld) return;
-    dynamics_->removeRigidBody(b.rb.get());
+    dynamics_->removeRigidBody(b.rb);
     b.inWorld = false;
+    NoteWalks(b);
+}
+
+void PhysicsScene::NoteWalks(const BodyEntry& b) {
+    if (b.listIndex < 0) return;
+    shownBodyWalks_[static_cast<size_t>(b.listIndex)] =
+        static_cast<uint8_t>((b.inWorld && !b.kinematic ? kStepped : 0) | (b.followers.empty() ? 0 : kCarriesTriggers));
 }
 
 void PhysicsScene::ApplyBodySettings(BodyEntry& b) {
@@ -172,6 +225,10 @@ void PhysicsScene::ApplyBodySettings(BodyEntry& b) {
     btRigidBody& rb = *b.rb;
     const int flags = rb.getCollisionFlags();
     const bool wasKinematic = (flags & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
+    b.kinematic = r.isKinematic_;
+    b.freezeRotation = r.freezeRotation_;
+    b.drag = r.drag_;
+    b.angularDrag = r.angularDrag_;
     if (r.isKinematic_) {
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setMassProps(0, btVector3(0, 0, 0));
@@ -202,6 +259,7 @@ void PhysicsScene::ApplyBodySettings(BodyEntry& b) {
         rb.setCcdSweptSphereRadius(0);
     }
     ApplyGravity(b);
+    NoteWalks(b);
 }
 
 void PhysicsScene::ApplyGravity(BodyEntry& b) {

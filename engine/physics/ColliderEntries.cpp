@@ -48,6 +48,7 @@ ColliderEntry& PhysicsScene::EntryFor(Collider& c) {
     }
     auto entry = std::make_unique<ColliderEntry>();
     entry->component = &c;
+    entry->carrier = &c.gameObject();
     entry->scene = this;
     entry->slot = slot;
     c.entry_ = entry.get();
@@ -180,6 +181,7 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
             ComputeLocalFrame(e, *body);
             body->members.push_back(&e);
             FilePart(e);
+            NoteParts(*body);
             RemoveBody(*body);
             body->shapeDirty = true;
             pending_ = true;
@@ -192,6 +194,7 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
         e.object->setUserPointer(&e);
         e.object->setUserIndex(kColliderObject);
     }
+    e.object->setUserIndex3(PartTag(e.slot, e.builtTrigger));
     e.object->setCollisionShape(e.shape.get());
     int flags = e.object->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -206,9 +209,10 @@ void PhysicsScene::Attach(ColliderEntry& e, Mode mode, BodyEntry* body) {
         e.object->forceActivationState(DISABLE_DEACTIVATION);
         ComputeLocalFrame(e, *body);
         // A trigger riding on a body does not meet that body or the body's other triggers.
-        e.object->setIgnoreCollisionCheck(body->rb.get(), true);
+        e.object->setIgnoreCollisionCheck(body->rb, true);
         for (ColliderEntry* f : body->followers) e.object->setIgnoreCollisionCheck(f->object.get(), true);
         body->followers.push_back(&e);
+        NoteWalks(*body);
     }
     PlaceOwnObject(e);
     AddOwnObject(e);
@@ -223,7 +227,8 @@ void PhysicsScene::Detach(ColliderEntry& e, bool ownSideHearsEnds) {
             RemoveOwnObject(e);
             BodyEntry& b = *e.body;
             std::erase(b.followers, &e);
-            e.object->setIgnoreCollisionCheck(b.rb.get(), false);
+            NoteWalks(b);
+            e.object->setIgnoreCollisionCheck(b.rb, false);
             for (ColliderEntry* f : b.followers) {
                 e.object->setIgnoreCollisionCheck(f->object.get(), false);
                 f->object->setIgnoreCollisionCheck(e.object.get(), false);
@@ -234,6 +239,7 @@ void PhysicsScene::Detach(ColliderEntry& e, bool ownSideHearsEnds) {
             BodyEntry& b = *e.body;
             std::erase(b.members, &e);
             UnfilePart(e);
+            NoteParts(b);
             // Out of the world until rebuilt, so nothing meets a shape that may be freed.
             RemoveBody(b);
             b.compound->removeChildShape(e.shape.get());

@@ -18,6 +18,7 @@ namespace engine {
 
 class PhysicsScene;
 class Collider;
+class GameObject;
 struct BodyEntry;
 
 struct ColliderEntry {
@@ -33,6 +34,7 @@ struct ColliderEntry {
     ~ColliderEntry();
 
     Collider* component = nullptr;
+    GameObject* carrier = nullptr;  // the component's object, for the contacts and the queries
     PhysicsScene* scene = nullptr;
     uint32_t slot = 0;
     Mode mode = Mode::None;

@@ -6,6 +6,8 @@ namespace engine {
 
 ContactTracker::ContactTracker() {
     pairs_.reserve(512);
+    sides_.reserve(512);
+    freeSides_.reserve(512);
     reported_.reserve(512);
     byKey_.reserve(512);
     taken_.reserve(512);
@@ -21,10 +23,10 @@ uint64_t ContactTracker::Key(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
 
-void ContactTracker::Touching(const ContactSide& a, const ContactSide& b, const glm::vec3& point,
-                              const glm::vec3& normalOnB, bool trigger) {
-    Pair p;
-    p.key = Key(a.collider, b.collider);
+void ContactTracker::Touching(uint32_t a, uint32_t b, const glm::vec3& point, const glm::vec3& normalOnB,
+                              bool trigger) {
+    Report p;
+    p.key = Key(a, b);
     p.a = a;
     p.b = b;
     p.point = point;
@@ -33,30 +35,43 @@ void ContactTracker::Touching(const ContactSide& a, const ContactSide& b, const 
     reported_.push_back(p);
 }
 
-void ContactTracker::Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA,
-                          bool toB) {
-    auto byBody = [&](const ContactSide& s) {
-        return kind != ContactEvent::Kind::TriggerEnter && s.bodyObject.handle();
+uint32_t ContactTracker::KeepSides(const ContactSide& a, const ContactSide& b) {
+    if (!freeSides_.empty()) {
+        const uint32_t at = freeSides_.back();
+        freeSides_.pop_back();
+        sides_[at] = Sides{a, b};
+        return at;
+    }
+    sides_.push_back(Sides{a, b});
+    // Room to free every place, made as the places are.
+    if (freeSides_.capacity() < sides_.capacity()) freeSides_.reserve(sides_.capacity());
+    return static_cast<uint32_t>(sides_.size() - 1);
+}
+
+void ContactTracker::Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Sides& s,
+                          const glm::vec3& point, const glm::vec3& normalOnB, bool toA, bool toB) {
+    auto byBody = [&](const ContactSide& side) {
+        return kind != ContactEvent::Kind::TriggerEnter && side.bodyObject.handle();
     };
-    auto other = [&](const ContactSide& s) { return byBody(s) ? s.bodyObject : s.colliderObject; };
-    auto otherLayer = [&](const ContactSide& s) { return byBody(s) ? s.bodyLayer : s.colliderLayer; };
+    auto other = [&](const ContactSide& side) { return byBody(side) ? side.bodyObject : side.colliderObject; };
+    auto otherLayer = [&](const ContactSide& side) { return byBody(side) ? side.bodyLayer : side.colliderLayer; };
     if (toA) {
         ContactEvent e;
         e.kind = kind;
-        e.receiver = p.a;
-        e.contact = Contact{other(p.b), p.point, p.normalOnB, otherLayer(p.b)};
+        e.receiver = s.a;
+        e.contact = Contact{other(s.b), point, normalOnB, otherLayer(s.b)};
         out.push_back(e);
     }
     if (toB) {
         ContactEvent e;
         e.kind = kind;
-        e.receiver = p.b;
-        e.contact = Contact{other(p.a), p.point, -p.normalOnB, otherLayer(p.a)};
+        e.receiver = s.b;
+        e.contact = Contact{other(s.a), point, -normalOnB, otherLayer(s.a)};
         out.push_back(e);
     }
 }
 
-void ContactTracker::Finish() {
+void ContactTracker::Finish(const ContactSides& sides) {
     TakeOutForgotten();
     events_.clear();
     events_.insert(events_.end(), pendingEnds_.begin(), pendingEnds_.end());
@@ -79,13 +94,15 @@ void ContactTracker::Finish() {
         auto it = std::lower_bound(byKey_.begin(), byKey_.end(), p.key,
                                    [&](uint32_t idx, uint64_t key) { return reported_[idx].key < key; });
         if (it != byKey_.end() && reported_[*it].key == p.key) {
-            const Pair& now = reported_[*it];
+            const Report& now = reported_[*it];
             taken_[*it] = 1;
             p.point = now.point;
-            p.normalOnB = now.a.collider == p.a.collider ? now.normalOnB : -now.normalOnB;
-            pairs_[kept++] = p;
+            p.normalOnB = now.a == p.a ? now.normalOnB : -now.normalOnB;
+            if (kept != i) pairs_[kept] = p;
+            ++kept;
         } else {
-            if (!p.trigger) Emit(events_, ContactEvent::Kind::End, p, true, true);
+            if (!p.trigger) Emit(events_, ContactEvent::Kind::End, sides_[p.sides], p.point, p.normalOnB, true, true);
+            freeSides_.push_back(p.sides);
         }
     }
     pairs_.resize(kept);
@@ -93,9 +110,18 @@ void ContactTracker::Finish() {
     // New pairs, in the order they were found.
     for (size_t i = 0; i < reported_.size(); ++i) {
         if (taken_[i]) continue;
-        const Pair& p = reported_[i];
+        const Report& r = reported_[i];
+        Pair p;
+        p.key = r.key;
+        p.a = r.a;
+        p.b = r.b;
+        p.sides = KeepSides(sides.SideOf(r.a), sides.SideOf(r.b));
+        p.trigger = r.trigger;
+        p.point = r.point;
+        p.normalOnB = r.normalOnB;
         pairs_.push_back(p);
-        Emit(events_, p.trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::Begin, p, true, true);
+        Emit(events_, r.trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::Begin, sides_[p.sides],
+             r.point, r.normalOnB, true, true);
     }
     reported_.clear();
 }
@@ -115,7 +141,7 @@ void ContactTracker::TakeOutForgotten() {
     // pairs began.
     endsByNote_.clear();
     for (size_t i = 0; i < pairs_.size(); ++i) {
-        const uint32_t na = noteOf(pairs_[i].a.collider), nb = noteOf(pairs_[i].b.collider);
+        const uint32_t na = noteOf(pairs_[i].a), nb = noteOf(pairs_[i].b);
         if (na == 0 && nb == 0) continue;
         const uint32_t note = na == 0 ? nb : nb == 0 ? na : std::min(na, nb);
         endsByNote_.push_back((uint64_t(note) << 32) | i);
@@ -124,14 +150,19 @@ void ContactTracker::TakeOutForgotten() {
     for (uint64_t e : endsByNote_) {
         const Pair& p = pairs_[static_cast<uint32_t>(e)];
         const Leaving& l = leaving_[(e >> 32) - 1];
-        const bool isA = p.a.collider == l.collider, isB = p.b.collider == l.collider;
-        if (!p.trigger) Emit(pendingEnds_, ContactEvent::Kind::End, p, !isA || l.ownSideToo, !isB || l.ownSideToo);
+        const bool isA = p.a == l.collider, isB = p.b == l.collider;
+        if (!p.trigger)
+            Emit(pendingEnds_, ContactEvent::Kind::End, sides_[p.sides], p.point, p.normalOnB, !isA || l.ownSideToo,
+                 !isB || l.ownSideToo);
     }
     // The pairs that stay keep their order.
     if (!endsByNote_.empty()) {
         size_t kept = 0;
         for (size_t i = 0; i < pairs_.size(); ++i) {
-            if (noteOf(pairs_[i].a.collider) != 0 || noteOf(pairs_[i].b.collider) != 0) continue;
+            if (noteOf(pairs_[i].a) != 0 || noteOf(pairs_[i].b) != 0) {
+                freeSides_.push_back(pairs_[i].sides);
+                continue;
+            }
             if (kept != i) pairs_[kept] = pairs_[i];
             ++kept;
         }
@@ -145,6 +176,8 @@ void ContactTracker::Clear() {
     for (const Leaving& l : leaving_) firstNote_[l.collider] = 0;
     leaving_.clear();
     pairs_.clear();
+    sides_.clear();
+    freeSides_.clear();
     reported_.clear();
     pendingEnds_.clear();
     events_.clear();

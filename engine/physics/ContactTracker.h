@@ -34,16 +34,25 @@ struct ContactEvent {
     Contact contact;
 };
 
+// Where the tracker finds a collider's side as one of its pairs begins.
+class ContactSides {
+public:
+    virtual ContactSide SideOf(uint32_t collider) const = 0;
+
+protected:
+    ~ContactSides() = default;
+};
+
 class ContactTracker {
 public:
     ContactTracker();
 
-    // A pair touching in this step; `normalOnB` points from b towards a. Reports of a pair
-    // already reported in this step are ignored.
-    void Touching(const ContactSide& a, const ContactSide& b, const glm::vec3& point, const glm::vec3& normalOnB,
-                  bool trigger);
-    // Compares this step's pairs with the last step's and fills events().
-    void Finish();
+    // A pair of colliders touching in this step; `normalOnB` points from b towards a. Reports
+    // of a pair already reported in this step are ignored.
+    void Touching(uint32_t a, uint32_t b, const glm::vec3& point, const glm::vec3& normalOnB, bool trigger);
+    // Compares this step's pairs with the last step's and fills events(); the sides of the pairs
+    // that begin are asked of `sides` (a pair that goes on keeps the sides it began with).
+    void Finish(const ContactSides& sides);
     const std::vector<ContactEvent>& events() const { return events_; }
 
     // A collider left (hidden, destroyed) or changed how it takes part: its pairs end now and
@@ -59,9 +68,24 @@ public:
     }
 
 private:
+    // A touching pair as each step compares it: small, and kept in the order the pairs began, so
+    // the pass over every pair in each step reads little. What only its events need, the two
+    // sides, lies apart in `sides_` (at `sides`, a place that never moves while the pair lasts).
     struct Pair {
         uint64_t key = 0;
+        uint32_t a = 0, b = 0;  // the colliders of side a and side b
+        uint32_t sides = 0;
+        bool trigger = false;
+        glm::vec3 point{0};
+        glm::vec3 normalOnB{0};
+    };
+    struct Sides {
         ContactSide a, b;
+    };
+    // A pair as reported in this step.
+    struct Report {
+        uint64_t key = 0;
+        uint32_t a = 0, b = 0;
         glm::vec3 point{0};
         glm::vec3 normalOnB{0};
         bool trigger = false;
@@ -71,12 +95,16 @@ private:
         bool ownSideToo = false;
     };
     static uint64_t Key(uint32_t a, uint32_t b);
-    static void Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Pair& p, bool toA, bool toB);
+    static void Emit(std::vector<ContactEvent>& out, ContactEvent::Kind kind, const Sides& s, const glm::vec3& point,
+                     const glm::vec3& normalOnB, bool toA, bool toB);
     // Ends the pairs of the colliders noted by Forget, in the order they were noted.
     void TakeOutForgotten();
+    uint32_t KeepSides(const ContactSide& a, const ContactSide& b);
 
     std::vector<Pair> pairs_;        // touching at the last step, in order of beginning
-    std::vector<Pair> reported_;     // reported in this step, in order found
+    std::vector<Sides> sides_;       // the pairs' sides, by Pair::sides
+    std::vector<uint32_t> freeSides_;  // places in sides_ of pairs that ended
+    std::vector<Report> reported_;   // reported in this step, in order found
     std::vector<uint32_t> byKey_;    // indices of reported_ sorted by key
     std::vector<uint8_t> taken_;     // reported_[i] is an old pair or a repeat
     std::vector<ContactEvent> pendingEnds_;

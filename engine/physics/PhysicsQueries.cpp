@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -264,8 +265,8 @@ void PhysicsScene::WalkListedRay(QueryBroadphase& broadphase, const btVector3& f
     }
     // A body with parts on two of the mask's layers is looked at once.
     if (++rayStamp_ == 0) {
-        for (auto& b : bodySlots_)
-            if (b) b->rayStamp = 0;
+        for (uint32_t i = 0; i < bodies_->slotCount(); ++i)
+            if (BodyEntry* b = bodies_->At(i)) b->rayStamp = 0;
         rayStamp_ = 1;
     }
     for (uint32_t bits = broadphase.layerMask; bits; bits &= bits - 1) {
@@ -363,7 +364,17 @@ void PhysicsScene::RefilePartsOn(GameObject& o) {
         if (!collider || !collider->entry_ || collider->entry_->mode != Mode::Member) continue;
         UnfilePart(*collider->entry_);
         FilePart(*collider->entry_);
+        NoteParts(*collider->entry_->body);
     }
+}
+
+void PhysicsScene::NoteParts(BodyEntry& b) {
+    uint32_t layers = 0;
+    for (const ColliderEntry* part : b.members)
+        if (part->filedLayer >= 0) layers |= LayerBit(part->filedLayer);
+    b.rb->setUserIndex2(static_cast<int>(layers));
+    // A body's parts are solid (its triggers ride on it as objects of their own).
+    b.rb->setUserIndex3(b.members.size() == 1 ? PartTag(b.members.front()->slot, false) : kNoLonePart);
 }
 
 // ---- what a library object stands for ----
@@ -387,9 +398,8 @@ bool PhysicsScene::Ignored(const btCollisionObject* object, const GameObject* ig
     if (!ignore || !object) return false;
     switch (object->getUserIndex()) {
         case kColliderObject:
-            return static_cast<const ColliderEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
-        case kBodyObject:
-            return static_cast<const BodyEntry*>(object->getUserPointer())->component->gameObject().IsChildOf(*ignore);
+            return static_cast<const ColliderEntry*>(object->getUserPointer())->carrier->IsChildOf(*ignore);
+        case kBodyObject: return static_cast<const BodyEntry*>(object->getUserPointer())->carrier->IsChildOf(*ignore);
         default: return false;
     }
 }
@@ -399,10 +409,8 @@ bool PhysicsScene::MaySee(const btCollisionObject* object, uint32_t layerMask) c
     switch (object->getUserIndex()) {
         case kColliderObject:
             return Visible(*static_cast<const ColliderEntry*>(object->getUserPointer()), layerMask, nullptr);
-        case kBodyObject:
-            for (const ColliderEntry* part : static_cast<const BodyEntry*>(object->getUserPointer())->members)
-                if (Visible(*part, layerMask, nullptr)) return true;
-            return false;
+        // Its solid parts' layers as filed, which a layer set in code refiles at once.
+        case kBodyObject: return (static_cast<uint32_t>(object->getUserIndex2()) & layerMask) != 0;
         default: return false;
     }
 }
@@ -410,7 +418,7 @@ bool PhysicsScene::MaySee(const btCollisionObject* object, uint32_t layerMask) c
 bool PhysicsScene::Visible(const ColliderEntry& c, uint32_t layerMask, const GameObject* ignore) {
     if (c.mode != Mode::Static && c.mode != Mode::Member) return false;
     if (c.builtTrigger) return false;
-    const GameObject& o = c.component->gameObject();
+    const GameObject& o = *c.carrier;
     if (!(layerMask & LayerBit(o.layer()))) return false;
     return !ignore || !o.IsChildOf(*ignore);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsDispatch.h"
@@ -20,6 +21,9 @@ namespace {
 // A manifold point this close or closer counts as touching; the library keeps points a little
 // apart for a while before it drops them.
 constexpr float kTouchDistance = 0.001f;
+
+using scene_parts::kNoLonePart;
+using scene_parts::PartTag;
 
 
 }  // namespace
@@ -48,9 +52,10 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
     settlingStatics_.reserve(256);
 
     colliderSlots_.reserve(512);
-    bodySlots_.reserve(128);
+    bodies_ = std::make_unique<BodySlab>();
     shownColliders_.reserve(512);
     shownBodies_.reserve(128);
+    shownBodyWalks_.reserve(128);
     dirty_.reserve(256);
     colliderScratch_.reserve(32);
     // Every watched object may change in one step (a level's geometry moved as one).
@@ -69,13 +74,15 @@ PhysicsScene::~PhysicsScene() {
         RemoveOwnObject(*slot.entry);
         slot.entry->component->entry_ = nullptr;
     }
-    for (auto& b : bodySlots_) {
+    for (uint32_t i = 0; i < bodies_->slotCount(); ++i) {
+        BodyEntry* b = bodies_->At(i);
         if (!b) continue;
         RemoveBody(*b);
         b->component->entry_ = nullptr;
+        b->component->shownIn_ = nullptr;
     }
     colliderSlots_.clear();
-    bodySlots_.clear();
+    bodies_.reset();
 }
 
 void PhysicsScene::Flush() {
@@ -106,19 +113,27 @@ void PhysicsScene::Step(float stepSeconds) {
     PhysicsDispatch::Deliver(tracker_.events(), *this);
 }
 
-ContactSide PhysicsScene::SideOf(const ColliderEntry& c) const {
+ContactSide PhysicsScene::SideOf(uint32_t collider) const {
+    const ColliderEntry& c = *colliderSlots_[collider].entry;
     ContactSide s;
     s.collider = c.slot;
     s.registration = colliderSlots_[c.slot].registration;
-    GameObject& carrier = c.component->gameObject();
+    GameObject& carrier = *c.carrier;
     s.colliderObject = &carrier;
     s.colliderLayer = carrier.layer();
     if (c.body) {
-        GameObject& bodyObject = c.body->component->gameObject();
+        GameObject& bodyObject = *c.body->carrier;
         s.bodyObject = &bodyObject;
         s.bodyLayer = bodyObject.layer();
     }
     return s;
+}
+
+int PhysicsScene::PartOf(const btCollisionObject* object, int childIndex) const {
+    // Most objects name their part themselves (SceneParts.h); a body of several parts is asked.
+    if (object && object->getUserIndex3() != kNoLonePart) return object->getUserIndex3();
+    const ColliderEntry* c = ColliderOf(object, childIndex);
+    return c ? PartTag(c->slot, c->builtTrigger) : kNoLonePart;
 }
 
 void PhysicsScene::GatherTouching() {
@@ -133,14 +148,16 @@ void PhysicsScene::GatherTouching() {
             }
         }
         if (!first) continue;
-        ColliderEntry* a = ColliderOf(m->getBody0(), first->m_index0);
-        ColliderEntry* b = ColliderOf(m->getBody1(), first->m_index1);
-        if (!a || !b || a == b) continue;
-        tracker_.Touching(SideOf(*a), SideOf(*b), ToGlm(first->getPositionWorldOnB()), ToGlm(first->m_normalWorldOnB),
-                          a->builtTrigger || b->builtTrigger);
+        int a = PartOf(m->getBody0(), first->m_index0), b = PartOf(m->getBody1(), first->m_index1);
+        if (a == kNoLonePart || b == kNoLonePart || a >> 1 == b >> 1) continue;
+        tracker_.Touching(static_cast<uint32_t>(a) >> 1, static_cast<uint32_t>(b) >> 1,
+                          ToGlm(first->getPositionWorldOnB()), ToGlm(first->m_normalWorldOnB), ((a | b) & 1) != 0);
     }
-    tracker_.Finish();
+    tracker_.Finish(*this);
 }
+
+size_t PhysicsScene::bodySlotCount() const { return bodies_->slotCount(); }
+size_t PhysicsScene::bodyBlockCount() const { return bodies_->blockCount(); }
 
 bool PhysicsScene::Listening(const ContactSide& side) const {
     if (side.collider >= colliderSlots_.size()) return false;

@@ -51,8 +51,9 @@ class GameObject;
 class Collider;
 class RigidBody;
 class QueryBroadphase;
+class BodySlab;
 
-class PhysicsScene : public TransformWatcher {
+class PhysicsScene : public TransformWatcher, private ContactSides {
 public:
     explicit PhysicsScene(World& world);
     ~PhysicsScene();
@@ -89,6 +90,9 @@ public:
 
     size_t bodyCount() const { return shownBodies_.size(); }
     size_t colliderCount() const { return shownColliders_.size(); }
+    // The slab the bodies live in (BodySlab.h): its slots given out so far and its blocks.
+    size_t bodySlotCount() const;
+    size_t bodyBlockCount() const;
     size_t touchingPairCount() { return tracker_.pairCount(); }
     uint64_t queryShapeTestCount() const { return queryShapeTests_; }
     // The library objects the broadphase handed to the ray queries (their boxes crossed by the
@@ -152,6 +156,10 @@ private:
     void FilePart(ColliderEntry& c);
     void UnfilePart(ColliderEntry& c);
     void RefilePartsOn(GameObject& o);
+    // Keeps on a body's library object the layers of its parts as filed (its second user index),
+    // so a query's mask is tested on the object the broadphase hands over, and its lone part (its
+    // third, SceneParts.h), so a contact names the part without reading the record.
+    static void NoteParts(BodyEntry& b);
     bool RayWalksLists(uint32_t layerMask) const;
     void ComputeLocalFrame(ColliderEntry& c, const BodyEntry& body);
     glm::mat4 RelativePlacement(const ColliderEntry& c, const BodyEntry& body) const;
@@ -161,12 +169,13 @@ private:
     void AddBody(BodyEntry& b);
     void ApplyBodySettings(BodyEntry& b);
     void ApplyGravity(BodyEntry& b);
+    void NoteWalks(const BodyEntry& b);  // its entry in shownBodyWalks_, after a change
 
     // The step's sync (PhysicsSync.cpp): the listed objects before the build, the marked
     // bodies and drag after it, the write-back after the library's step.
     void SyncMarked();
     void CheckBelow(GameObject& o);
-    void CheckEntriesOn(GameObject& o);
+    const BodyEntry* CheckEntriesOn(GameObject& o);  // the object's first body, when shown
     void CheckCollider(ColliderEntry& e);
     void CheckBody(BodyEntry& b);
     void SyncMarkedBodies();
@@ -177,7 +186,9 @@ private:
     void ListWatchedChildren(BodyEntry& b);
     void NoteWatchedChild(GameObject& child);
     void GatherTouching();
-    ContactSide SideOf(const ColliderEntry& c) const;
+    // The part of a library object a contact point names, as SceneParts.h's PartTag, or kNoLonePart.
+    int PartOf(const btCollisionObject* object, int childIndex) const;
+    ContactSide SideOf(uint32_t collider) const override;  // a shown collider's, as its pair begins
 
     World& world_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
@@ -191,10 +202,13 @@ private:
 
     std::vector<ColliderSlot> colliderSlots_;
     std::vector<uint32_t> freeColliderSlots_;
-    std::vector<std::unique_ptr<BodyEntry>> bodySlots_;
-    std::vector<uint32_t> freeBodySlots_;
+    std::unique_ptr<BodySlab> bodies_;  // every body's record and library objects, by slot
     std::vector<ColliderEntry*> shownColliders_;
     std::vector<BodyEntry*> shownBodies_;
+    // Beside each shown body, what the walks around the step do with it (kStepped: in the world
+    // and moved by the simulation; kCarriesTriggers: triggers ride on it), so a walk passes over
+    // the others without reaching their records.
+    std::vector<uint8_t> shownBodyWalks_;
     std::vector<ColliderEntry*> dirty_;
     Handle watchHandle_;  // what watched transforms call, through HandleTable<TransformWatcher>
     std::vector<Handle> moved_;          // objects changed since the last step (generation-checked)

@@ -91,14 +91,19 @@ void PhysicsScene::MarkBody(BodyEntry& b) {
 // ---- before the step: what was marked ----
 
 void PhysicsScene::SyncMarked() {
+    // Every listed object is noted on the body it may have been moved under before any is
+    // looked at, so each body's list of watched children is whole while the checks run.
     for (size_t i = 0; i < moved_.size(); ++i) {
         GameObject* o = HandleTable<GameObject>::Resolve(moved_[i]);
         if (!o) continue;  // destroyed since
         Transform& t = o->transform();
         t.SetWatchBits(t.watchBits() & ~kMarked);
-        NoteWatchedChild(*o);  // it may have been moved under a body
+        NoteWatchedChild(*o);
+    }
+    for (size_t i = 0; i < moved_.size(); ++i) {
+        GameObject* o = HandleTable<GameObject>::Resolve(moved_[i]);
         // A hidden object's records are out of the world and rebuilt in full when shown.
-        if (o->activeInHierarchy()) CheckBelow(*o);
+        if (o && o->activeInHierarchy()) CheckBelow(*o);
     }
     moved_.clear();
 }
@@ -106,22 +111,31 @@ void PhysicsScene::SyncMarked() {
 void PhysicsScene::CheckBelow(GameObject& o) {
     const Transform& t = o.transform();
     if (t.watcher() != watchHandle_) return;  // nothing of ours on or below it
-    if (t.watchBits() & kCarries) CheckEntriesOn(o);
+    const BodyEntry* body = (t.watchBits() & kCarries) ? CheckEntriesOn(o) : nullptr;
+    // A body lists its watched children: one with none (an enemy) has nothing of ours below.
+    if (body && body->watchedChildren.empty()) return;
     for (size_t i = 0; i < o.childCount(); ++i) {
         GameObject& child = *o.child(i);
         if (child.activeInHierarchy()) CheckBelow(child);
     }
 }
 
-void PhysicsScene::CheckEntriesOn(GameObject& o) {
+const BodyEntry* PhysicsScene::CheckEntriesOn(GameObject& o) {
+    const BodyEntry* body = nullptr;
+    bool bodyMet = false;  // the object's first body is the one its children are noted on
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* component = o.component(i);
         if (auto* c = dynamic_cast<Collider*>(component)) {
             if (c->entry_ && c->entry_->shown) CheckCollider(*c->entry_);
         } else if (auto* b = dynamic_cast<RigidBody*>(component)) {
-            if (b->entry_ && b->entry_->shown) CheckBody(*b->entry_);
+            const bool first = !bodyMet;
+            bodyMet = true;
+            if (!b->entry_ || !b->entry_->shown) continue;
+            CheckBody(*b->entry_);
+            if (first) body = b->entry_;
         }
     }
+    return body;
 }
 
 void PhysicsScene::CheckCollider(ColliderEntry& e) {
@@ -207,49 +221,53 @@ void PhysicsScene::SyncMarkedBodies() {
 
 void PhysicsScene::SyncBeforeStep(float stepSeconds) {
     SyncMarkedBodies();
-    for (BodyEntry* b : shownBodies_) {
-        const RigidBody& r = *b->component;
-        if (!b->inWorld || r.isKinematic_) continue;
+    for (size_t i = 0; i < shownBodies_.size(); ++i) {
+        if (!(shownBodyWalks_[i] & kStepped)) continue;
+        BodyEntry* b = shownBodies_[i];
         btRigidBody& rb = *b->rb;
-        if (r.drag_ > 0) {
+        if (b->drag > 0) {
             // Drag acts on the velocity the step's forces and gravity give: the library adds
             // a * step during the step, so v' = (v + a * step) * d - a * step now.
             const btVector3 a = rb.getTotalForce() * rb.getInvMass() + rb.getGravity();
-            const float d = 1.0f / (1.0f + r.drag_ * stepSeconds);
+            const float d = 1.0f / (1.0f + b->drag * stepSeconds);
             rb.setLinearVelocity((rb.getLinearVelocity() + a * stepSeconds) * d - a * stepSeconds);
         }
-        if (r.angularDrag_ > 0)
-            rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + r.angularDrag_ * stepSeconds)));
+        if (b->angularDrag > 0)
+            rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b->angularDrag * stepSeconds)));
     }
     // Triggers riding on bodies go where their bodies start the step.
-    for (BodyEntry* b : shownBodies_)
-        for (ColliderEntry* f : b->followers) PlaceOwnObject(*f);
+    for (size_t i = 0; i < shownBodies_.size(); ++i) {
+        if (!(shownBodyWalks_[i] & kCarriesTriggers)) continue;
+        for (ColliderEntry* f : shownBodies_[i]->followers) PlaceOwnObject(*f);
+    }
 }
 
 // ---- after the step ----
 
 void PhysicsScene::SyncAfterStep() {
-    for (BodyEntry* b : shownBodies_) {
-        const RigidBody& r = *b->component;
-        if (!b->inWorld || r.isKinematic_) continue;
+    for (size_t i = 0; i < shownBodies_.size(); ++i) {
+        if (!(shownBodyWalks_[i] & kStepped)) continue;
+        BodyEntry* b = shownBodies_[i];
         const btTransform& frame = b->rb->getWorldTransform();
         const glm::quat q = glm::normalize(ToGlm(frame.getRotation()) * glm::inverse(b->offsetRotation));
         const glm::vec3 p = ToGlm(frame.getOrigin()) - q * b->offsetPosition;
         // The step moving its own body is no change made in code: not listed. What rides on the
         // body keeps its place on it, but a body nested below is carried along and must follow.
-        Transform& t = b->component->transform();
+        Transform& t = *b->transform;
         t.SetPositionUntold(p);
-        if (!r.freezeRotation_) t.SetRotationUntold(q);
+        if (!b->freezeRotation) t.SetRotationUntold(q);
         GameObject& o = t.gameObject();
         // Most bodies have no watched child; the others list theirs in the children's order.
         std::vector<Handle>& watched = b->watchedChildren;
-        std::erase_if(watched, [&o](Handle h) {
-            const GameObject* child = HandleTable<GameObject>::Resolve(h);
-            return !child || child->parent() != &o;
-        });
         if (!watched.empty()) {
-            for (size_t i = 0; i < o.childCount(); ++i) {
-                Transform& child = o.child(i)->transform();
+            std::erase_if(watched, [&o](Handle h) {
+                const GameObject* child = HandleTable<GameObject>::Resolve(h);
+                return !child || child->parent() != &o;
+            });
+        }
+        if (!watched.empty()) {
+            for (size_t c = 0; c < o.childCount(); ++c) {
+                Transform& child = o.child(c)->transform();
                 if (child.watcher() == watchHandle_) MarkMoved(child);
             }
         }

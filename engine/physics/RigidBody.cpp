@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BodyEntry.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -37,48 +38,51 @@ void RigidBody::OnHide() {
 }
 
 BodyEntry* RigidBody::Live() const {
-    if (!entry_ || !entry_->shown) {
+    if (!shownIn_) {
         // A sibling's show callback may call before this body's own has run.
         if (!isActiveAndEnabled() || !gameObject().world()) return nullptr;
         PhysicsWorld* physics = world().physics();
         if (!physics) return nullptr;
         physics->scene().BodyShown(*const_cast<RigidBody*>(this));
     }
-    entry_->scene->Flush();
+    shownIn_->Flush();
     return entry_;
 }
 
+// The calls below reach the library body beside the record (BodySlab.h) without reading the record.
+
 glm::vec3 RigidBody::velocity() const {
     if (isKinematic_) return glm::vec3(0);
-    const BodyEntry* e = Live();
-    return e ? ToGlm(e->rb->getLinearVelocity()) : glm::vec3(0);
+    BodyEntry* e = Live();
+    return e ? ToGlm(BodySlab::LibraryBody(*e).getLinearVelocity()) : glm::vec3(0);
 }
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
     if (isKinematic_) return;
-    if (BodyEntry* e = Live()) e->rb->setLinearVelocity(ToBt(v));
+    if (BodyEntry* e = Live()) BodySlab::LibraryBody(*e).setLinearVelocity(ToBt(v));
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
     if (isKinematic_) return glm::vec3(0);
-    const BodyEntry* e = Live();
-    return e ? ToGlm(e->rb->getAngularVelocity()) : glm::vec3(0);
+    BodyEntry* e = Live();
+    return e ? ToGlm(BodySlab::LibraryBody(*e).getAngularVelocity()) : glm::vec3(0);
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     // The library would still turn a body with frozen rotation by a velocity set on it.
     if (isKinematic_ || freezeRotation_) return;
-    if (BodyEntry* e = Live()) e->rb->setAngularVelocity(ToBt(w));
+    if (BodyEntry* e = Live()) BodySlab::LibraryBody(*e).setAngularVelocity(ToBt(w));
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic_) return;
     BodyEntry* e = Live();
     if (!e) return;
+    btRigidBody& rb = BodySlab::LibraryBody(*e);
     if (mode == ForceMode::Impulse)
-        e->rb->applyCentralImpulse(ToBt(force));
+        rb.applyCentralImpulse(ToBt(force));
     else
-        e->rb->applyCentralForce(ToBt(force));  // cleared by the library after the next step
+        rb.applyCentralForce(ToBt(force));  // cleared by the library after the next step
 }
 
 void RigidBody::SetUseGravity(bool on) {
@@ -102,9 +106,15 @@ void RigidBody::SetMass(float mass) {
     if (BodyEntry* e = Live()) e->scene->BodySettingsChanged(*e);
 }
 
-void RigidBody::SetDrag(float drag) { drag_ = drag; }
+void RigidBody::SetDrag(float drag) {
+    drag_ = drag;
+    if (entry_) entry_->drag = drag;
+}
 
-void RigidBody::SetAngularDrag(float drag) { angularDrag_ = drag; }
+void RigidBody::SetAngularDrag(float drag) {
+    angularDrag_ = drag;
+    if (entry_) entry_->angularDrag = drag;
+}
 
 void RigidBody::SetContinuous(bool on) {
     continuous_ = on;

@@ -77,6 +77,8 @@ private:
     bool freezeRotation_ = false;
     bool continuous_ = false;
     BodyEntry* entry_ = nullptr;
+    // The scene while the record is shown, else null: the body's calls ask it, not the record.
+    PhysicsScene* shownIn_ = nullptr;
 };
 
 }  // namespace engine

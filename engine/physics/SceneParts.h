@@ -28,6 +28,15 @@ constexpr float kSmallest = 1e-3f;  // no shape is thinner than this
 // layer they were filed under is kept by the scene, so a layer set in code refiles them).
 enum : uint8_t { kMarked = 1, kCarries = 2, kCarriesBody = 4, kFiledParts = 8 };
 
+// What the walks around the step do with a shown body (PhysicsScene::shownBodyWalks_).
+enum : uint8_t { kStepped = 1, kCarriesTriggers = 2 };
+
+// What a library object's third user index holds: the collider it stands for in a contact (a
+// static or riding collider's own, a body's lone part), as its slot and whether it is a trigger, so
+// the step's pass over the touching pairs reads no record; none for a body of several parts or none.
+constexpr int kNoLonePart = -1;
+inline int PartTag(uint32_t slot, bool trigger) { return static_cast<int>(slot << 1 | (trigger ? 1u : 0u)); }
+
 inline int Group(int layer) { return static_cast<int>(LayerBit(layer)); }
 inline int Mask(int layer) { return static_cast<int>(LayerCollisionMask(layer)); }
 

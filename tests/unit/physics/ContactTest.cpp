@@ -142,6 +142,23 @@ TEST_F(Contacts, EachSideHearsTheOtherAndANormalPointingAtItself) {
     EXPECT_EQ(part.GetComponent<engine::BoxCollider>()->attachedBody(), crate.GetComponent<RigidBody>());
 }
 
+// A body of several parts: the part that touches hears the contact, whichever joined first.
+TEST_F(Contacts, ThePartOfABodyOfSeveralThatTouchesHearsIt) {
+    Box("Ledge", {2, -0.5f, 0}, {1, 1, 1}, game::Layer::Ground);
+    GameObject& crate = world.CreateObject("Crate");
+    crate.SetLayer(game::Layer::Player);
+    crate.transform().SetPosition({1, 1, 0});
+    GameObject& left = Box("Left", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, game::Layer::Player, &crate);
+    GameObject& right = Box("Right", {2, 1, 0}, {0.5f, 0.5f, 0.5f}, game::Layer::Player, &crate);
+    crate.AddComponent<RigidBody>().SetFreezeRotation(true);
+    Log(left);
+    Log(right);
+    physics.SetGravity({0, -25, 0});
+    Step(20);
+    EXPECT_EQ(Log(right).Kinds(), (Kinds{"begin:Ledge"}));
+    EXPECT_EQ(Log(left).Kinds(), (Kinds{})) << "above nothing";
+}
+
 // The end lift's blocking box is switched off while the character leans on it.
 TEST_F(Contacts, AColliderTakenOutEndsItsContactsOnTheRemainingSide) {
     for (const char* how : {"disable", "deactivate", "destroy"}) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "unit/physics/PhysicsScene.h"
 #include "game/core/Layers.h"
@@ -192,6 +194,39 @@ TEST_F(Marks, ABodyNestedBelowAFallingBodyFollowsItHoweverItCameThere) {
         ASSERT_TRUE(physics.Raycast(c.from, c.dir, 10, hit, engine::LayerBit(Layer::Enemy))) << c.name;
         EXPECT_EQ(hit.object->name(), c.name);
         EXPECT_NEAR(hit.distance, 1.75f, 1e-3f) << c.name;
+    }
+}
+
+// A body moved in code takes the bodies nested below it along at the next step, whether they were
+// there when it was shown or were moved under it in code since: the look below a body goes to
+// the children it lists as watched, and finds them. The carriers are kinematic, so no write-back
+// of theirs lists the riders.
+TEST_F(Marks, BodiesNestedBelowABodyMovedInCodeGoWithIt) {
+    auto rider = [&](const std::string& name, const glm::vec3& at, GameObject* parent) -> GameObject& {
+        GameObject& o = Box(name, at, {0.5f, 0.5f, 0.5f}, Layer::Enemy, parent);
+        o.AddComponent<engine::RigidBody>().SetKinematic(true);
+        return o;
+    };
+    auto carrier = [&](const std::string& name, float x, const char* riderThere) -> GameObject& {
+        GameObject& o = Box(name, {x, 0, 0}, {1, 1, 1}, Layer::Player);
+        if (riderThere) rider(riderThere, {x, 0, 2}, &o);  // before the body is shown
+        o.AddComponent<engine::RigidBody>().SetKinematic(true);  // never written back: only the move tells
+        return o;
+    };
+    GameObject& a = carrier("CarrierA", 0, "There");
+    GameObject& b = carrier("CarrierB", 10, nullptr);
+    GameObject& moved = rider("Moved", {10, 0, 2}, nullptr);
+    Step(2);
+    moved.SetParent(&b);
+    Step(2);
+    a.transform().SetPosition({0, 5, 0});
+    b.transform().SetPosition({10, 5, 0});
+    Step();
+    for (const auto& [name, x] : {std::pair{"There", 0.0f}, std::pair{"Moved", 10.0f}}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({x, 5, 6}, {0, 0, -1}, 10, hit, engine::LayerBit(Layer::Enemy))) << name;
+        EXPECT_EQ(hit.object->name(), name);
+        EXPECT_NEAR(hit.distance, 3.75f, 1e-3f) << name;
     }
 }
 
