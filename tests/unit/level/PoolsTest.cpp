@@ -102,21 +102,21 @@ TEST_F(Pools, ArmedFlashesAndImpactsWhoseParticlesAreSpentCostTheFrameNoCall) {
     constexpr int kEach = 100;
     for (int i = 0; i < kEach; ++i) {
         map().GetBulletFire(GunFireFxType::SniperRiflebulletFireFx, {0, 1, 0}, {})->SetName("SniperRiflebulletFireFx");
-        map().GetBulletImpact(GunBulletImpactType::GrenadeImpact, {0, 0, 2}, glm::quat(1, 0, 0, 0))
-            ->SetName("GrenadeImpact");
+        map().GetBulletImpact(GunBulletImpactType::AssaultRifleBulletImpact, {0, 0, 2}, glm::quat(1, 0, 0, 0))
+            ->SetName("AssaultRifleBulletImpact");
     }
-    auto framesCalls = [&] {
+    auto framesCalls = [&] {  // six frames hold five physics steps, wherever they start
         const uint64_t before = world->hookCalls();
-        Frames(5);
+        Frames(6);
         return world->hookCalls() - before;
     };
-    Frames(40);  // the flashes' and impacts' particles are spent; their timers run to 1 s and 1.5 s
+    Frames(50);  // the flashes' and impacts' particles are spent; their timers run to 1 s and 1.5 s
     ASSERT_EQ(map().bulletFirePool.Count("SniperRiflebulletFireFx"), 0u) << "all still out";
     const uint64_t withEffectsOut = framesCalls();
     Frames(60);
     ASSERT_EQ(map().bulletFirePool.Count("SniperRiflebulletFireFx"), static_cast<size_t>(kEach));
-    ASSERT_EQ(map().bulletImpactPool.Count("GrenadeImpact"), static_cast<size_t>(kEach)) << "all back";
-    EXPECT_EQ(withEffectsOut, framesCalls()) << "five frames with " << 2 * kEach << " armed effects out, and without";
+    ASSERT_EQ(map().bulletImpactPool.Count("AssaultRifleBulletImpact"), static_cast<size_t>(kEach)) << "all back";
+    EXPECT_EQ(withEffectsOut, framesCalls()) << "six frames with " << 2 * kEach << " armed effects out, and without";
 }
 
 TEST_F(Pools, PickupEffectsPlayAndTheSweepBringsBackOnlyActiveCoinsAndEffects) {
