@@ -101,8 +101,11 @@ private:
     friend class TemplateLoader;
     friend class PhysicsDispatch;
 
+    // What the frame reads of a component it calls (the owner, the hooks found empty) comes
+    // first, in the cache line of the object's start.
     GameObject* owner_ = nullptr;
-    Handle handle_;
+    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kAllFrameHooks = 7, kFrameRest = 8 };
+    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults, and the rest
     bool enabled_ = true;
     bool created_ = false;
     bool shown_ = false;          // between show and hide
@@ -110,9 +113,8 @@ private:
     bool pendingDestroy_ = false;
     uint16_t countdown_ = 0;      // 1 + the World's slot of this component's countdown, 0 none
     int liveIndex_ = -1;          // slot in the World's list of shown components
-    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kAllFrameHooks = 7, kFrameRest = 8 };
+    Handle handle_;
     void TellLiveEntry();
-    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults, and the rest
 };
 
 }  // namespace engine
