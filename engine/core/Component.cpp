@@ -48,6 +48,21 @@ void Component::TellLiveEntry() {
     if (liveIndex_ >= 0 && owner_ && owner_->world()) owner_->world()->live_[liveIndex_].emptyHooks = emptyHooks_;
 }
 
+bool Component::StartCountdown(float elapsed, float limit) {
+    if (!owner_ || !owner_->world()) return false;
+    return owner_->world()->StartCountdown(*this, elapsed, limit);
+}
+
+float Component::StopCountdown() {
+    if (!countdown_ || !owner_ || !owner_->world()) return 0;
+    return owner_->world()->StopCountdown(*this);
+}
+
+float Component::countdownElapsed() const {
+    if (!countdown_ || !owner_ || !owner_->world()) return 0;
+    return owner_->world()->countdowns_[countdown_ - 1].elapsed;
+}
+
 void Component::StartSequence(Sequence sequence) {
     if (!shown_ || !owner_ || !owner_->world()) return;
     owner_->world()->sequences().Start(*this, std::move(sequence));

@@ -81,6 +81,19 @@ protected:
     void WakeFrame();
     bool restingFrame() const { return emptyHooks_ & kFrameRest; }
 
+    // A component whose OnFrame would only add up game time until a limit (an effect's return
+    // timer) hands the sum to the frame: while it counts, the frame adds each frame's
+    // `deltaTime` to `elapsed` in the component's place in the frame phase, without touching
+    // the component (OnFrame is not called), and calls OnCountdownEnd there on the first frame
+    // the sum reaches `limit`, the count already over. Only while shown: false when hidden,
+    // or when no room is left (the component then counts in OnFrame). Hiding ends the count:
+    // OnHide may still read it.
+    bool StartCountdown(float elapsed, float limit);
+    float StopCountdown();  // the sum so far (0 when not counting)
+    bool counting() const { return countdown_ != 0; }
+    float countdownElapsed() const;
+    virtual void OnCountdownEnd() {}
+
 private:
     friend class World;
     friend class GameObject;
@@ -88,17 +101,20 @@ private:
     friend class TemplateLoader;
     friend class PhysicsDispatch;
 
+    // What the frame reads of a component it calls (the owner, the hooks found empty) comes
+    // first, in the cache line of the object's start.
     GameObject* owner_ = nullptr;
-    Handle handle_;
+    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kAllFrameHooks = 7, kFrameRest = 8 };
+    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults, and the rest
     bool enabled_ = true;
     bool created_ = false;
     bool shown_ = false;          // between show and hide
     bool firstFrameDone_ = false;
     bool pendingDestroy_ = false;
+    uint16_t countdown_ = 0;      // 1 + the World's slot of this component's countdown, 0 none
     int liveIndex_ = -1;          // slot in the World's list of shown components
-    enum : uint8_t { kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kAllFrameHooks = 7, kFrameRest = 8 };
+    Handle handle_;
     void TellLiveEntry();
-    uint8_t emptyHooks_ = 0;      // the per-frame hooks found to be the empty defaults, and the rest
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ World::World(WorldSettings settings)
       previous_(gCurrent) {
     realTime_ = settings.realTime;
     live_.reserve(1024);
+    countdowns_.reserve(1024);
+    freeCountdowns_.reserve(1024);
     firstFrame_.reserve(256);
     firstFrameNow_.reserve(256);
     destroyQueue_.reserve(256);
@@ -172,7 +174,7 @@ void World::ShowComponent(Component& c) {
     // colliders) is not listed at all, so the frame never walks over it.
     if ((c.emptyHooks_ & Component::kAllFrameHooks) != Component::kAllFrameHooks) {
         c.liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back({&c, c.emptyHooks_});
+        live_.push_back({&c, c.emptyHooks_, c.firstFrameDone_ ? uint8_t(0) : kWaitsFirstFrame, 0});
     }
     if (!c.firstFrameDone_) firstFrame_.push_back(&c);
     c.OnShow();
@@ -188,6 +190,39 @@ void World::HideComponent(Component& c) {
     std::erase(firstFrame_, &c);
     sequences_->StopAllOf(c);
     c.OnHide();
+    // A count ends with the show (OnHide could still read it).
+    if (c.countdown_) StopCountdown(c);
+}
+
+bool World::StartCountdown(Component& c, float elapsed, float limit) {
+    if (!c.shown_ || c.liveIndex_ < 0) return false;
+    uint32_t slot;
+    if (c.countdown_) {
+        slot = c.countdown_ - 1u;
+    } else if (!freeCountdowns_.empty()) {
+        slot = freeCountdowns_.back();
+        freeCountdowns_.pop_back();
+    } else {
+        if (countdowns_.size() >= 0xFFFFu) return false;  // the component's slot number is 16 bits
+        slot = static_cast<uint32_t>(countdowns_.size());
+        countdowns_.emplace_back();
+    }
+    countdowns_[slot] = {elapsed, limit};
+    c.countdown_ = static_cast<uint16_t>(slot + 1u);
+    LiveEntry& e = live_[c.liveIndex_];
+    e.state |= kCounts;
+    e.countdown = slot;
+    return true;
+}
+
+float World::StopCountdown(Component& c) {
+    if (!c.countdown_) return 0;
+    const uint32_t slot = c.countdown_ - 1u;
+    const float elapsed = countdowns_[slot].elapsed;
+    freeCountdowns_.push_back(slot);
+    c.countdown_ = 0;
+    if (c.liveIndex_ >= 0) live_[c.liveIndex_].state &= static_cast<uint8_t>(~kCounts);
+    return elapsed;
 }
 
 void World::Destroy(GameObject* object) {
@@ -348,17 +383,29 @@ void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
 
 template <class Fn>
 void World::ForEachLive(uint8_t hook, Fn&& fn) {
+    const bool framePhase = hook & Component::kFrameHook;
     // By index over a list that may grow: components shown meanwhile wait for their first frame.
     for (size_t i = 0; i < live_.size(); ++i) {
         const LiveEntry e = live_[i];
-        if (!e.component || (e.emptyHooks & hook) || !e.component->firstFrameDone_) continue;
+        if (!e.component || (e.state & kWaitsFirstFrame)) continue;
+        if (framePhase && (e.state & kCounts)) {
+            // Counting in the component's place: its sum, not the component.
+            Countdown& count = countdowns_[e.countdown];
+            count.elapsed += time_.deltaTime;
+            if (count.elapsed < count.limit) continue;
+            StopCountdown(*e.component);
+            ++hookCalls_;
+            e.component->OnCountdownEnd();
+            continue;
+        }
+        if (e.emptyHooks & hook) continue;
         ++hookCalls_;
         fn(*e.component);
         // Still in its place (not hidden by the call): an empty default is not called again,
-        // and a component found to leave all three empty leaves the list.
+        // and a component found to leave all three empty leaves the list (unless it counts).
         if (live_[i].component != e.component) continue;
         const uint8_t empty = e.component->emptyHooks_;
-        if ((empty & Component::kAllFrameHooks) == Component::kAllFrameHooks) {
+        if ((empty & Component::kAllFrameHooks) == Component::kAllFrameHooks && !(live_[i].state & kCounts)) {
             live_[i] = {};
             e.component->liveIndex_ = -1;
             ++liveHoles_;
@@ -377,6 +424,7 @@ void World::RunFirstFrames() {
         // Components hidden meanwhile were taken out of firstFrame_, not out of this copy.
         if (!c->shown_ || c->firstFrameDone_) continue;
         c->firstFrameDone_ = true;
+        if (c->liveIndex_ >= 0) live_[c->liveIndex_].state &= static_cast<uint8_t>(~kWaitsFirstFrame);
         c->OnFirstFrame();
     }
     firstFrameNow_.clear();

@@ -142,6 +142,8 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void CompactLive();
+    bool StartCountdown(Component& c, float elapsed, float limit);
+    float StopCountdown(Component& c);
     void RunFirstFrames();
     void RunInput();
     void AddInputTaker(Component& component, int stage);
@@ -171,11 +173,25 @@ private:
     // Shown components that have a per-frame hook to run, in order of showing, with the hooks
     // they are known to leave empty (or that rest): the frame skips those without touching the
     // component. Hidden ones leave holes, closed once they make a quarter of the list.
+    // The entry also knows whether the component still waits for its before-first-frame and
+    // whether the frame counts for it (Component::StartCountdown), so the frame decides
+    // without reading the component.
     struct LiveEntry {
         Component* component = nullptr;
         uint8_t emptyHooks = 0;
+        uint8_t state = 0;       // kWaitsFirstFrame, kCounts
+        uint32_t countdown = 0;  // the slot in countdowns_ while kCounts
     };
+    enum : uint8_t { kWaitsFirstFrame = 1, kCounts = 2 };
     std::vector<LiveEntry> live_;
+    // The sums the frame adds game time to for the components that count (one slot each, the
+    // free ones reused); touched in the order of the live list, never the components.
+    struct Countdown {
+        float elapsed = 0;
+        float limit = 0;
+    };
+    std::vector<Countdown> countdowns_;
+    std::vector<uint32_t> freeCountdowns_;
     std::vector<Component*> firstFrame_;    // shown, waiting for their before-first-frame
     std::vector<Component*> firstFrameNow_; // scratch, reused each frame
     struct ActivationScratch {

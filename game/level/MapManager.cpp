@@ -289,7 +289,7 @@ engine::GameObject* MapManager::GetBullet(GunType perfabName, const glm::vec3& p
 engine::GameObject* MapManager::GetBulletFire(GunFireFxType perfabName, const glm::vec3& pos, const glm::vec3& angle) {
     engine::GameObject* o = TakeOrCopy(bulletFirePool, GunFireFxTypeName(perfabName), BulletFireTemplate(perfabName),
                                        bulletParent.get(), [](engine::GameObject& flash) {
-                                           if (auto* timer = flash.GetComponent<FxReturn>()) timer->isNeed = true;
+                                           if (auto* timer = flash.GetComponent<FxReturn>()) timer->Arm();
                                        });
     if (!o) return nullptr;
     o->transform().SetPosition(pos);
@@ -304,7 +304,7 @@ engine::GameObject* MapManager::GetBulletImpact(GunBulletImpactType perfabName, 
     const engine::TemplateRef& source = index < bulletImpact.size() ? bulletImpact[index] : none;
     engine::GameObject* o = TakeOrCopy(bulletImpactPool, GunBulletImpactTypeName(perfabName), source, bulletParent.get(),
                                        [](engine::GameObject& impact) {
-                                           if (auto* timer = impact.GetComponent<ImpactReturn>()) timer->isNeed = true;
+                                           if (auto* timer = impact.GetComponent<ImpactReturn>()) timer->Arm();
                                        });
     if (!o) return nullptr;
     o->transform().SetPosition(pos);

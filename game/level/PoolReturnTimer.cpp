@@ -18,10 +18,32 @@ const bool registered =
     RegisterTimer<FxProp>("FxProp") && RegisterTimer<FxReturn>("FxReturn") && RegisterTimer<ImpactReturn>("ImpactReturn");
 }  // namespace
 
+void PoolReturnTimer::Arm() {
+    isNeed = true;
+    if (!counting()) StartCountdown(timer, deathtimer);  // does nothing while hidden: OnShow starts it
+}
+
+void PoolReturnTimer::OnShow() {
+    if (isNeed) StartCountdown(timer, deathtimer);
+}
+
+void PoolReturnTimer::OnHide() {
+    if (counting()) timer = StopCountdown();
+}
+
 void PoolReturnTimer::OnFrame() {
     if (!isNeed) return;
     timer += world().time().deltaTime;
-    if (timer < deathtimer) return;
+    if (timer >= deathtimer) {
+        Return();
+        return;
+    }
+    StartCountdown(timer, deathtimer);  // from the next frame on (else counted here, no room)
+}
+
+void PoolReturnTimer::OnCountdownEnd() { Return(); }
+
+void PoolReturnTimer::Return() {
     timer = 0;
     isNeed = false;
     ReturnToPool();

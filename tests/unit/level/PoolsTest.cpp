@@ -96,6 +96,29 @@ TEST_F(Pools, FlashesAndImpactsReturnByTimerAfterEveryHandOut) {
     EXPECT_EQ(map().bulletImpactPool.Count("GrenadeImpact"), 1u);
 }
 
+TEST_F(Pools, ArmedFlashesAndImpactsWhoseParticlesAreSpentCostTheFrameNoCall) {
+    // A crowd's fight keeps thousands out at once: once their particles are spent, they wait
+    // for their timers without a call of their own.
+    constexpr int kEach = 100;
+    for (int i = 0; i < kEach; ++i) {
+        map().GetBulletFire(GunFireFxType::SniperRiflebulletFireFx, {0, 1, 0}, {})->SetName("SniperRiflebulletFireFx");
+        map().GetBulletImpact(GunBulletImpactType::AssaultRifleBulletImpact, {0, 0, 2}, glm::quat(1, 0, 0, 0))
+            ->SetName("AssaultRifleBulletImpact");
+    }
+    auto framesCalls = [&] {  // six frames hold five physics steps, wherever they start
+        const uint64_t before = world->hookCalls();
+        Frames(6);
+        return world->hookCalls() - before;
+    };
+    Frames(50);  // the flashes' and impacts' particles are spent; their timers run to 1 s and 1.5 s
+    ASSERT_EQ(map().bulletFirePool.Count("SniperRiflebulletFireFx"), 0u) << "all still out";
+    const uint64_t withEffectsOut = framesCalls();
+    Frames(60);
+    ASSERT_EQ(map().bulletFirePool.Count("SniperRiflebulletFireFx"), static_cast<size_t>(kEach));
+    ASSERT_EQ(map().bulletImpactPool.Count("AssaultRifleBulletImpact"), static_cast<size_t>(kEach)) << "all back";
+    EXPECT_EQ(withEffectsOut, framesCalls()) << "six frames with " << 2 * kEach << " armed effects out, and without";
+}
+
 TEST_F(Pools, PickupEffectsPlayAndTheSweepBringsBackOnlyActiveCoinsAndEffects) {
     engine::GameObject* fx = map().GetFx("Fx", {1, 1, 1}, {});
     ASSERT_NE(fx, nullptr);
