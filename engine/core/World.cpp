@@ -174,7 +174,7 @@ void World::ShowComponent(Component& c) {
     // colliders) is not listed at all, so the frame never walks over it.
     if ((c.emptyHooks_ & Component::kAllFrameHooks) != Component::kAllFrameHooks) {
         c.liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back({&c, c.emptyHooks_, c.firstFrameDone_ ? uint8_t(0) : kWaitsFirstFrame, 0});
+        live_.push_back({&c, c.emptyHooks_, static_cast<uint8_t>(c.firstFrameDone_ ? 0 : kWaitsFirstFrame), 0});
     }
     if (!c.firstFrameDone_) firstFrame_.push_back(&c);
     c.OnShow();
