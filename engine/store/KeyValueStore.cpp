@@ -77,18 +77,6 @@ std::string CutShort(const std::string& path) {
            " pages are there";
 }
 
-// The check's first finding, without the line that only says which database it looked at.
-std::string FirstDamage(const std::string& verdict) {
-    size_t start = 0;
-    while (start < verdict.size()) {
-        const size_t end = std::min(verdict.find('\n', start), verdict.size());
-        const std::string_view line(verdict.data() + start, end - start);
-        if (!line.empty() && !line.starts_with("*** in database")) return std::string(line);
-        start = end + 1;
-    }
-    return verdict;
-}
-
 Attempt Fail(Connection& c, Attempt::Outcome outcome, std::string reason) {
     if (outcome == Attempt::Outcome::Damaged) c.CloseUntouched();
     return {outcome, std::move(reason), nullptr};
@@ -125,7 +113,7 @@ Attempt Connect(const std::string& path, bool inMemory) {
         // Its first row names the damage even when a later row fails to be read.
         std::string verdict;
         rc = c->Run("PRAGMA quick_check", &verdict);
-        if (!verdict.empty() && verdict != "ok") return Fail(*c, Attempt::Outcome::Damaged, FirstDamage(verdict));
+        if (!verdict.empty() && verdict != "ok") return Fail(*c, Attempt::Outcome::Damaged, sql::FirstFinding(verdict));
         if (rc != SQLITE_OK) return damagedOrFailed(rc);
     }
     // A database of something else: other tables and no "kv", or a "kv" of another shape.

@@ -13,6 +13,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SaveFiles.h"
+#include "engine/store/SqlSteps.h"
 
 namespace fs = std::filesystem;
 
@@ -98,18 +99,6 @@ long DayOf(SaveBackups::TimePoint t) {
     return static_cast<long>(seconds >= 0 ? seconds / kSecondsPerDay : (seconds - kSecondsPerDay + 1) / kSecondsPerDay);
 }
 
-// The first finding of a check, without the line that only says which database it looked at.
-std::string FirstFinding(std::string_view verdict) {
-    size_t start = 0;
-    while (start < verdict.size()) {
-        const size_t end = std::min(verdict.find('\n', start), verdict.size());
-        const std::string_view line = verdict.substr(start, end - start);
-        if (!line.empty() && !line.starts_with("*** in database")) return std::string(line);
-        start = end + 1;
-    }
-    return std::string(verdict);
-}
-
 // One connection of the library, closed on every path out.
 struct Database {
     sqlite3* db = nullptr;
@@ -118,22 +107,7 @@ struct Database {
     int Open(const fs::path& path, int flags) {
         return sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     }
-    // Runs `sql` to its end; `first` receives the first column of the first row.
-    int Run(const char* sql, std::string* first = nullptr) {
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        bool isFirst = true;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            if (isFirst && first != nullptr) {
-                const unsigned char* text = sqlite3_column_text(statement, 0);
-                first->assign(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-            }
-            isFirst = false;
-        }
-        sqlite3_finalize(statement);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
+    int Run(const char* sql, std::string* first = nullptr) { return sql::Run(db, sql, first); }
 };
 
 void RemoveQuietly(const fs::path& path) {
@@ -243,7 +217,7 @@ std::string SaveBackups::Damage(const fs::path& file) {
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(check, 0);
         const std::string row = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        if (row != "ok" && finding.empty()) finding = FirstFinding(row);
+        if (row != "ok" && finding.empty()) finding = sql::FirstFinding(row);
     }
     sqlite3_finalize(check);
     if (!finding.empty()) return finding;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SqlSteps.h"
 
 namespace engine {
 
@@ -36,21 +37,7 @@ struct KeyValueStore::Connection {
     const char* message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
 
     // Runs `sql` to its end; `firstText` receives the first column of the first row.
-    int Run(const char* sql, std::string* firstText = nullptr) {
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        bool first = true;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            if (first && firstText != nullptr) {
-                const unsigned char* text = sqlite3_column_text(statement, 0);
-                firstText->assign(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-            }
-            first = false;
-        }
-        sqlite3_finalize(statement);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
+    int Run(const char* sql, std::string* firstText = nullptr) { return sql::Run(db, sql, firstText); }
 
     sqlite3_stmt* Prepared(KeyValueStore::Statement which) const {
         switch (which) {
