@@ -34,6 +34,13 @@ protected:
         MainSceneFixture::TearDown();
         window.reset();
     }
+    // The save of the shots' player: past the guide, on level 2, with 1520 coins and 12 diamonds.
+    static void SaveOfASecondLevelPlayer(engine::KeyValueStore& save) {
+        save.SetInt("NewGame", 1);
+        save.SetInt("LevelNum", 2);
+        save.SetInt("Money", 1520);
+        save.SetInt("Diamond", 12);
+    }
     // `frames` frames (a screen's opening animation), then the picture written for the comparison.
     std::string Shoot(const std::string& name, int frames = 60) {
         Frames(frames);

@@ -16,10 +16,7 @@ namespace {
 class OptionsGolden : public render_test::MainSceneShots {
 protected:
     void PrepareSave(engine::KeyValueStore& save) override {
-        save.SetInt("NewGame", 1);
-        save.SetInt("LevelNum", 2);
-        save.SetInt("Money", 1520);
-        save.SetInt("Diamond", 12);
+        SaveOfASecondLevelPlayer(save);
         save.SetString("UseGunIndex0", "PistolDefault");
         save.SetString("UseGunIndex1", "AssaultRifleDefault");
         save.SetString("UseGunName", "PistolDefault");

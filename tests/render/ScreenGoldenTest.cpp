@@ -36,10 +36,7 @@ namespace {
 class ScreenGolden : public render_test::MainSceneShots {
 protected:
     void PrepareSave(engine::KeyValueStore& save) override {
-        save.SetInt("NewGame", 1);
-        save.SetInt("LevelNum", 2);
-        save.SetInt("Money", 1520);
-        save.SetInt("Diamond", 12);
+        SaveOfASecondLevelPlayer(save);
         save.SetString("UseGunIndex0", "PistolDefault");  // the pistol in hand, the other slots empty
         save.SetString("UseGunName", "PistolDefault");
         save.SetInt("WeaponNum", 1);

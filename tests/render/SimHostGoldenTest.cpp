@@ -42,10 +42,7 @@ protected:
         game::AppConfig::SDK_ON = savedSdkOn_;
     }
     void PrepareSave(engine::KeyValueStore& save) override {
-        save.SetInt("NewGame", 1);
-        save.SetInt("LevelNum", 2);
-        save.SetInt("Money", 1520);
-        save.SetInt("Diamond", 12);
+        SaveOfASecondLevelPlayer(save);
     }
     std::unique_ptr<app::SimHost> host;
     bool savedSdkOn_ = false;
