@@ -31,6 +31,15 @@ protected:
         const engine::GameObject* mark = w.Find("Exclama");
         return mark && mark->activeInHierarchy();
     }
+    // A pistol enemy at the origin facing +z (reach 12, opening 120, eye at 1.6) with the cones
+    // on and a wall a metre wide whose near face is 3.75 ahead, two frames on.
+    Enemy& PistolBeforeAWall() {
+        PlayerOptions::SetVisionCones(true);
+        Wall({0, 1.5f, 4}, {1, 3, 0.5f});
+        Enemy& e = Spawn("Pistol", {0, 0, 0});
+        Frames(2);
+        return e;
+    }
     static void ExpectColour(const glm::vec4& c, const glm::vec3& want, const char* what) {
         EXPECT_NEAR(c.r, want.r, 1e-4f) << what;
         EXPECT_NEAR(c.g, want.g, 1e-4f) << what;
@@ -75,14 +84,9 @@ TEST_F(EnemySigns, WithTheSignsOffNoSignIsMadeAndTheAlertPopsItsUsualMark) {
     EXPECT_TRUE(AlertMarkShown(*world));
 }
 
-// A pistol enemy at the origin facing +z (reach 12, opening 120, eye at 1.6) with a wall a metre
-// wide whose near face is 3.75 ahead: the rays through the wall stop at its face, the others
-// reach the full range.
+// The rays through the wall stop at its face, the others reach the full range.
 TEST_F(EnemySigns, AConeStopsAtTheWallInFrontAndReachesItsRangeBesideIt) {
-    PlayerOptions::SetVisionCones(true);
-    Wall({0, 1.5f, 4}, {1, 3, 0.5f});
-    Enemy& e = Spawn("Pistol", {0, 0, 0});
-    Frames(2);
+    Enemy& e = PistolBeforeAWall();
     VisionCone* cone = VisionOf(e).vision;
     ASSERT_NE(cone, nullptr);
     engine::FloorFan* fan = cone->fan();
@@ -139,10 +143,7 @@ TEST_F(EnemySigns, AConeTakesItsStatesColourInEitherPaletteAndGoesAtTheDeath) {
 }
 
 TEST_F(EnemySigns, AConesRebuildTakesNothingFromTheHeap) {
-    PlayerOptions::SetVisionCones(true);
-    Wall({0, 1.5f, 4}, {1, 3, 0.5f});
-    Enemy& e = Spawn("Pistol", {0, 0, 0});
-    Frames(2);
+    Enemy& e = PistolBeforeAWall();
     VisionCone* cone = VisionOf(e).vision;
     ASSERT_NE(cone, nullptr);
     const bool wasCounting = engine::AllocationCounter::counting();
